@@ -1,0 +1,121 @@
+// The library's one state record and the records that hang from it.
+//
+// Everything kalto knows about the selected device and the drawing in progress
+// lives in `devstate`. Output reaches the device only through the table of
+// seventeen operations in `devstate.drv`, a copy of the driver's own constant
+// `DriverEntry`. Internal to the library; applications include kalto.h.
+#ifndef KALTO_CORE_DEVSTATE_H
+#define KALTO_CORE_DEVSTATE_H
+
+#include <cstdint>
+
+#include "kalto.h"
+
+namespace kalto {
+
+// Longest font name the attribute node holds, terminator included.
+constexpr int FONTNAMELEN = 32;
+
+// The operations every driver supplies. No slot is ever null: a driver with
+// nothing to do fills a slot with a routine that returns -1, and the core
+// calls every slot without testing it. Device coordinates are 16-bit values
+// with y growing upwards; Ddraw draws from (cpvx, cpvy), and the caller moves
+// (cpvx, cpvy) to the end point afterwards.
+struct DriverEntry {
+  const char *devname;    // "hpgl", "dxy", "mswin"; null until a device is selected
+  const char *largefont;  // the driver's name for its large hardware font
+  const char *smallfont;  // the driver's name for its small hardware font
+  int (*Dbackbuf)();
+  int (*Dchar)(int c);
+  int (*Dcheckkey)();
+  int (*Dclear)();
+  int (*Dcolor)(int index);
+  int (*Ddraw)(int x, int y);
+  int (*Dexit)();
+  int (*Dfill)(int n, const int16_t *x, const int16_t *y);  // 3..MAXVERTS points
+  int (*Dfont)(const char *name);                           // nonzero: selected
+  int (*Dfrontbuf)();
+  int (*Dgetkey)();
+  int (*Dinit)();  // nonzero on success; sets depth, sizex, sizey, sizesx, sizesy
+  int (*Dlocator)(int *x, int *y);
+  int (*Dmapcolor)(int index, int r, int g, int b);
+  int (*Dstring)(const char *s);
+  int (*Dswapbuf)();
+  int (*Dsync)();
+};
+
+// One level of the matrix stack.
+struct MatrixNode {
+  Matrix mat;        // the current transformation
+  Matrix loadedmat;  // the matrix as last loaded; only devtoworld reads it
+  MatrixNode *below;
+};
+
+// One level of the viewport stack: edges as fractions of sizex and sizey
+// (a viewport argument a is stored as a / 2 + 0.5).
+struct ViewportNode {
+  float left, right, bottom, top;
+  ViewportNode *below;
+};
+
+// The current attributes. There is exactly one node: nothing pushes attributes.
+struct AttributeNode {
+  uint8_t fill;
+  uint8_t hatch;
+  uint8_t backface;
+  uint8_t centered;
+  uint8_t fixedwidth;
+  int16_t color;
+  int16_t softfont;  // nonzero: a Hershey font is current; 0: a hardware font
+  float textheight, textwidth;
+  float hatchcos, hatchsin, hatchpitch;
+  float textcos, textsin;
+  char fontname[FONTNAMELEN];  // "small" or "large" for the hardware fonts
+  AttributeNode *below;
+};
+
+using PolyHook = void (*)(double x, double y, double z);
+
+struct DeviceState {
+  uint8_t initialised;  // a device is started
+  uint8_t noclip;       // clipping is switched off
+  uint8_t inpolymode;   // move and draw feed the polygon being built
+  uint8_t upvecset;     // lookat uses upvec
+  uint8_t cpdevvalid;   // cpwt is the transformed current point, inside the view,
+                        // and (cpvx, cpvy) is its device image
+  uint8_t autosync;     // composite primitives call Dsync when they finish
+  PolyHook polymovehook;
+  PolyHook polydrawhook;
+  MatrixNode *mtop;
+  AttributeNode *atop;
+  ViewportNode *vtop;
+  float hwcharh, hwcharw;  // hardware character size in device units
+  Vector cpw;              // current position, world coordinates (w is 1)
+  Vector cpwt;             // cpw times the current matrix: clip coordinates
+  float upvec[3];
+  int16_t depth;
+  int16_t vpmaxx, vpminx, vpmaxy, vpminy;  // viewport edges, device units
+  int16_t sizex, sizey;                    // span of the viewport -1..1
+  int16_t sizesx, sizesy;                  // largest device coordinates of the surface
+  int16_t cpvx, cpvy;                      // device pen position
+  DriverEntry drv;
+  float edgecoords[2][6];  // boundary values of a segment's start and end
+  float vcx, vcy, vsx, vsy;  // clip-to-device mapping coefficients
+};
+
+extern DeviceState devstate;
+
+// The fatal path: shows the message, stops a started device, ends with status 1.
+[[noreturn]] void vfail(const char *message);
+
+// Memory or a fatal message; never returns null.
+void *vallocate(unsigned size);
+
+// The start check every public operation makes first.
+inline void checkinit(const char *message) {
+  if (!devstate.initialised) vfail(message);
+}
+
+}  // namespace kalto
+
+#endif
