@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/inspect.h"
 #include "platform/internal.h"
 
 namespace kalto {
@@ -380,6 +381,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int 
   rastercopy(td, x, y, width, height, *ts.surface, sx + ts.ox, sy + ts.oy);
   touched(wd, td, boundsof(x, y, (long long)x + width, (long long)y + height));
   return TRUE;
+}
+
+COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y) {
+  GdiObject *b = objectof(bitmap, ObjKind::bitmap);
+  if (!b || x < 0 || y < 0 || x >= b->bits.width || y >= b->bits.height) return CLR_INVALID;
+  return tocolorref(b->bits.pixels[size_t(y) * b->bits.width + size_t(x)]);
 }
 
 }  // namespace kalto

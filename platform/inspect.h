@@ -17,6 +17,8 @@ const char *DisplayBackendName();
 BOOL GetWindowScreenRect(HWND hwnd, RECT *rect);
 // A pixel of the native window (menu bar rows first); CLR_INVALID outside.
 COLORREF GetWindowPixel(HWND hwnd, int x, int y);
+// A pixel of a bitmap; CLR_INVALID outside or for a bad handle.
+COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // The native window's pixels as an 8-bit RGB PNG file.
 BOOL SaveWindowPNG(HWND hwnd, const char *path);
 // The window keys go to: a modal box while one is open.
