@@ -75,6 +75,10 @@ void resetattributes(AttributeNode *a) {
 }
 
 }  // namespace
+void outputclosed(FILE *stream) {
+  if (outfile == stream) outfile = nullptr;
+}
+
 }  // namespace kalto
 
 using namespace kalto;

@@ -142,7 +142,10 @@ int plotexit() {
   writecmd(cmdset->cmdpen, 0);
   sinkwrite(sink, "\x1b.)", 3);  // plotter off
   sinkflush(sink);
-  if (plotout != stdout && plotout != nullptr) std::fclose(plotout);
+  if (plotout != stdout && plotout != nullptr) {
+    std::fclose(plotout);
+    outputclosed(plotout);
+  }
   plotout = nullptr;
   sinkopen(sink, nullptr);
   return 0;
