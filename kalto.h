@@ -137,15 +137,15 @@ void multcolvector(Vector res, const Vector v, const Matrix m);    /* m x v */
  *
  * These pre-multiply the current matrix in place, so they act on points
  * before everything already in it: after rotate(90, 'z') a translate(1, 0, 0)
- * moves points along the turned x axis, world y. They change neither the
- * matrix pushmatrix saved nor where the next connected line starts.
+ * moves points along the turned x axis, world y. locator ignores them: it
+ * inverts the matrix as the last projection, loadmatrix or multmatrix left it.
  * Angles are in degrees; a positive angle turns counter-clockwise seen from
  * the positive end of the axis (rotate(90, 'z') takes x to y).
  * ------------------------------------------------------------------------ */
 
 void translate(double x, double y, double z);
-/* axis is the character 'x', 'y' or 'z' in either case; any other is fatal
- * and leaves the matrix as it was. */
+/* axis is the character 'x', 'y' or 'z' in either case (only the low 8 bits
+ * count); any other is fatal and leaves the matrix as it was. */
 void rotate(double angle, int axis);
 
 /* ------------------------------------------------------------------------

@@ -36,7 +36,9 @@ void rotate(double angle, int axis) {
   const float c = static_cast<float>(std::cos(a));
   const float s = static_cast<float>(std::sin(a));
   Matrix &m = devstate.mtop->mat;
-  switch (axis) {
+  // The axis is a character: like every integer argument it is kept in a
+  // field of its own size, here 8 bits.
+  switch (static_cast<char>(axis)) {
     case 'x':
     case 'X':
       turnrows(m, 1, 2, c, s);

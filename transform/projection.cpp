@@ -11,22 +11,23 @@ using namespace kalto;
 
 void perspective(double fov, double aspect, double near, double far) {
   checkinit("perspective: kalto not initialised");
-  const double f = static_cast<float>(fov), a = static_cast<float>(aspect);
-  const double n = static_cast<float>(near), fr = static_cast<float>(far);
+  const double v = static_cast<float>(fov), a = static_cast<float>(aspect);
+  const double n = static_cast<float>(near), f = static_cast<float>(far);
   if (a == 0.0) vfail("perspective: can't have zero aspect ratio!");
-  if (fr - n == 0.0) vfail("perspective: near clipping plane same as far one.");
-  // Only the two angles whose cotangent is infinite or undefined are refused.
-  if (f == 0.0 || f == 180.0) vfail("perspective: bad field of view passed.");
+  if (f - n == 0.0) vfail("perspective: near clipping plane same as far one.");
+  // 0 degrees gives an infinite cotangent and 180 a zero one that collapses
+  // the picture onto its centre; every other angle is accepted.
+  if (v == 0.0 || v == 180.0) vfail("perspective: bad field of view passed.");
 
-  const double t = f * DEGTORAD / 2.0;
+  const double t = v * DEGTORAD / 2.0;
   const double cot = std::cos(t) / std::sin(t);
   Matrix m;
   identmatrix(m);
   m[0][0] = static_cast<float>(cot / a);
   m[1][1] = static_cast<float>(cot);
-  m[2][2] = static_cast<float>(-(fr + n) / (fr - n));
+  m[2][2] = static_cast<float>(-(f + n) / (f - n));
   m[2][3] = -1.0f;  // w = -z: the perspective divide by the distance in front of the eye
-  m[3][2] = static_cast<float>(fr * -2.0 * n / (fr - n));
+  m[3][2] = static_cast<float>(f * -2.0 * n / (f - n));
   m[3][3] = 0.0f;
   loadmatrix(m);
 }

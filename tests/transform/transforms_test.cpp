@@ -68,6 +68,9 @@ const MatrixCase matrixcases[] = {
     {"rotateY", [] { rotate(30, 'Y'); }, {{C30, 0, -0.5f, 0}, {0, 1, 0, 0}, {0.5f, 0, C30, 0}, {0, 0, 0, 1}}},
     {"rotatez", [] { rotate(30, 'z'); }, {{C30, 0.5f, 0, 0}, {-0.5f, C30, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
     {"rotateZ", [] { rotate(30, 'Z'); }, {{C30, 0.5f, 0, 0}, {-0.5f, C30, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+    // The axis is a character: bits above the low 8 are dropped.
+    {"rotateaxislowbyte", [] { rotate(30, 'x' + 256); },
+     {{1, 0, 0, 0}, {0, C30, 0.5f, 0}, {0, -0.5f, C30, 0}, {0, 0, 0, 1}}},
 
     // Projections.
     {"ortho2unit", [] { ortho2(-1, 1, -1, 1); }, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}},
@@ -126,6 +129,27 @@ const MatrixCase matrixcases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, Matrices, ::testing::ValuesIn(matrixcases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+using Projections = RecordingTest;
+
+// A frustum given by its edges on the near plane is the same perspective as
+// one given by its field of view and aspect ratio.
+TEST_F(Projections, WindowEqualsPerspectiveForTheSameFrustum) {
+  struct {
+    double fov, aspect, near, far;
+  } const frusta[] = {{90, 1, 1, 3}, {60, 1.5, 2, 10}, {20, 0.5, 0.1, 1000}, {140, 3, 5, 4}};
+  for (const auto &f : frusta) {
+    SCOPED_TRACE(testing::Message() << "fov " << f.fov << " aspect " << f.aspect);
+    const double top = f.near * std::tan(f.fov / 2 * DEG), right = top * f.aspect;
+    perspective(f.fov, f.aspect, f.near, f.far);
+    Matrix p, w;
+    getmatrix(p);
+    window(-right, right, -top, top, f.near, f.far);
+    getmatrix(w);
+    for (int r = 0; r < 4; r++)
+      for (int c = 0; c < 4; c++) EXPECT_NEAR(w[r][c], p[r][c], 2e-6 * std::fabs(p[r][c])) << r << "," << c;
+  }
+}
 
 using Modelling = RecordingTest;
 
