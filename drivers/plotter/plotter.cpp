@@ -49,9 +49,7 @@ void writecmd(const char *fmt, ...) {
   for (const char *p = fmt; *p != '\0'; p++) {
     if (*p == '\n') {
       sinkwrite(sink, "\r\n", 2);
-    } else if (*p != '%') {
-      sinkputc(sink, *p);
-    } else if (p[1] == 'd') {
+    } else if (std::strncmp(p, "%d", 2) == 0) {
       sinkputint(sink, va_arg(ap, int));
       p++;
     } else if (std::strncmp(p, "%.4f", 4) == 0) {
