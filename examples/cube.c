@@ -19,7 +19,7 @@ int main(void) {
   for (i = 0; i < 8; i++)
     for (bit = 0; bit < 3; bit++)
       if (!((i >> bit) & 1)) {
-        int j = i | 1 << bit;
+        int j = i | (1 << bit);
         move(corner(i, 0), corner(i, 1), corner(i, 2));
         draw(corner(j, 0), corner(j, 1), corner(j, 2));
       }

@@ -30,8 +30,8 @@ void turnrows(Matrix &m, int a, int b, float c, float s) {
 
 void rotate(double angle, int axis) {
   checkinit("rotate: kalto not initialised");
-  // Cosine and sine are rounded to float before they are used, so the same
-  // angle always turns by exactly the same matrix.
+  // R is a matrix of floats: cosine and sine are rounded before they enter
+  // the products, so the result is R x M for R as it would be stored.
   const double a = static_cast<float>(angle) * DEGTORAD;
   const float c = static_cast<float>(std::cos(a));
   const float s = static_cast<float>(std::sin(a));

@@ -1,7 +1,9 @@
 // The cube and surface examples on "hpgla4", read back by hp2xx.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/examples/runexample.h"
 #include "tests/support/hpglrender.h"
