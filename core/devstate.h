@@ -8,6 +8,7 @@
 #define KALTO_CORE_DEVSTATE_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "kalto.h"
 
@@ -110,6 +111,10 @@ extern DeviceState devstate;
 
 // Memory or a fatal message; never returns null.
 void *vallocate(unsigned size);
+
+// Called by a driver that has closed the output stream: the stream is never
+// handed out again, and output returns to standard output.
+void outputclosed(FILE *stream);
 
 // The start check every public operation makes first.
 inline void checkinit(const char *message) {
