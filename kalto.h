@@ -133,6 +133,57 @@ void multvector(Vector res, const Vector v, const Matrix m);       /* v x m */
 void multcolvector(Vector res, const Vector v, const Matrix m);    /* m x v */
 
 /* ------------------------------------------------------------------------
+ * Modelling transforms
+ *
+ * These pre-multiply the current matrix in place, so they act on points
+ * before everything already in it: after rotate(90, 'z') a translate(1, 0, 0)
+ * moves points along the turned x axis, world y. locator ignores them: it
+ * inverts the matrix as the last projection, loadmatrix or multmatrix left it.
+ * Angles are in degrees; a positive angle turns counter-clockwise seen from
+ * the positive end of the axis (rotate(90, 'z') takes x to y).
+ * ------------------------------------------------------------------------ */
+
+void translate(double x, double y, double z);
+/* axis is the character 'x', 'y' or 'z' in either case (only the low 8 bits
+ * count); any other is fatal and leaves the matrix as it was. */
+void rotate(double angle, int axis);
+
+/* ------------------------------------------------------------------------
+ * Projections and viewing
+ *
+ * A projection replaces the current matrix; the viewing transformation
+ * (lookat or polarview) and then the modelling transforms are given after
+ * it, since each pre-multiplies. The eye looks along -z; near and far are
+ * distances in front of it. Equal opposite planes, a zero aspect ratio and a
+ * field of view of exactly 0 or 180 degrees are fatal.
+ * ------------------------------------------------------------------------ */
+
+/* Perspective with a vertical field of view in degrees; aspect is width over
+ * height of the view. */
+void perspective(double fov, double aspect, double near, double far);
+/* Perspective frustum given by its edges on the near plane. */
+void window(double left, double right, double bottom, double top, double near, double far);
+/* Parallel projection of the box left..right, bottom..top, -near..-far. */
+void ortho(double left, double right, double bottom, double top, double near, double far);
+/* Parallel projection of the rectangle left..right, bottom..top for 2D work;
+ * z is only flipped, so -1 <= z <= 1 stays visible. */
+void ortho2(double left, double right, double bottom, double top);
+
+/* Eye at (vx, vy, vz) looking at (px, py, pz), then turned by twist degrees
+ * about the line of sight. Without up() the view keeps world y upwards as
+ * far as it can (eye and reference point equal: no turn at all); after up()
+ * the up vector given there points up, and an eye equal to the reference
+ * point, a zero up vector or an up vector along the line of sight is fatal. */
+void lookat(double vx, double vy, double vz, double px, double py, double pz, double twist);
+/* Eye at distance dist from the origin looking at it: inc is the angle from
+ * the z axis, azim the angle in the xy plane from -y towards x (polarview(d,
+ * 90, 90, 0) puts the eye at (d, 0, 0)); then turned by twist. Degrees. */
+void polarview(double dist, double azim, double inc, double twist);
+/* The up vector lookat uses from now on. Needs no device; every vstart
+ * forgets it. */
+void up(double x, double y, double z);
+
+/* ------------------------------------------------------------------------
  * Viewports
  *
  * A viewport is given in -1..1 units: -1 to 1 spans the largest square on

@@ -16,28 +16,28 @@ void labelat(int x, int y, const char *text) {
   devstate.drv.Dstring(text);
 }
 
-class PlotterStream : public PlotterTest {};
+class PlotterStream : public PlotterTest {
+ protected:
+  // Pen 1, the bottom and right edges of the square, a label at (100, 200).
+  std::string workedexample(const char *device) {
+    start(device);
+    color(1);
+    move2(-1, -1);
+    draw2(1, -1);
+    draw2(1, 1);
+    labelat(100, 200, "Hi");
+    return finish();
+  }
+};
 
 TEST_F(PlotterStream, HpglA4WorkedExample) {
-  start("hpgla4");
-  color(1);
-  move2(-1, -1);
-  draw2(1, -1);
-  draw2(1, 1);
-  labelat(100, 200, "Hi");
-  EXPECT_EQ(finish(), "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0,7721,7721;SC 0,7320,0,7320;SI 0.1600 0.3200;\r\n"
+  EXPECT_EQ(workedexample("hpgla4"), "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0,7721,7721;SC 0,7320,0,7320;SI 0.1600 0.3200;\r\n"
                       "SP 1;\r\nPU 0 0;\r\nPD 7320 0;\r\nPD 7320 7320;\r\nPU 100 200;\r\nLBHi\x03\r\n"
                       "SP 0;\r\n\x1b.)");
 }
 
 TEST_F(PlotterStream, DxyWorkedExample) {
-  start("dxy");
-  color(1);
-  move2(-1, -1);
-  draw2(1, -1);
-  draw2(1, 1);
-  labelat(100, 200, "Hi");
-  EXPECT_EQ(finish(), crlf("S 3\nJ 1\nM 0,0\nD 1920,0\nD 1920,1920\nM 100,200\nPHi\nJ 0\n") + "\x1b.)");
+  EXPECT_EQ(workedexample("dxy"), crlf("S 3\nJ 1\nM 0,0\nD 1920,0\nD 1920,1920\nM 100,200\nPHi\nJ 0\n") + "\x1b.)");
 }
 
 struct StartCase {
