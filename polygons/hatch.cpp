@@ -5,12 +5,10 @@
 #include <cmath>
 
 #include "polygons/polygon.h"
+#include "transform/angles.h"
 
 namespace kalto {
 namespace {
-
-// Degrees to radians: 3.14159265358979 / 180 as a double.
-constexpr double DEGTORAD = 0.017453292519943278;
 
 // An edge whose rotated heights differ by less than this is taken as
 // parallel to the scan lines and crosses none of them.

@@ -198,13 +198,12 @@ TEST_F(Hatching, NonFiniteVertexEndsTheScan) {
 
 class PlotterHatching : public PlotterTest {};
 
-// The unit square under the projection that maps 0..1 onto the whole A4
-// square (ortho2(0, 1, 0, 1)): every 0.1 is 732 device units. The clipped
-// outline, nine spans from left to right, top first, and the outline again.
+// The unit square under ortho2(0, 1, 0, 1), which maps 0..1 onto the whole A4
+// square: every 0.1 is 732 device units. The clipped outline, nine spans
+// from left to right, top first, and the outline again.
 TEST_F(PlotterHatching, UnitSquareOnA4) {
   start("hpgla4");
-  const Matrix unitview = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, -1, 0}, {-1, -1, 0, 1}};
-  loadmatrix(unitview);
+  ortho2(0, 1, 0, 1);
   hatchmode(1);
   float square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   poly2(4, square);
