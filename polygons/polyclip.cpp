@@ -164,16 +164,4 @@ int dopoly(int n) {
   return 1;
 }
 
-bool holdsync() {
-  const bool wason = devstate.autosync != 0;
-  devstate.autosync = 0;
-  return wason;
-}
-
-void releasesync(bool wason) {
-  if (!wason) return;
-  devstate.autosync = 1;
-  devstate.drv.Dsync();
-}
-
 }  // namespace kalto

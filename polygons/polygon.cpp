@@ -61,6 +61,18 @@ void pdraw(double x, double y, double z) {
 
 }  // namespace
 
+bool holdsync() {
+  const bool wason = devstate.autosync != 0;
+  devstate.autosync = 0;
+  return wason;
+}
+
+void releasesync(bool wason) {
+  if (!wason) return;
+  devstate.autosync = 1;
+  devstate.drv.Dsync();
+}
+
 }  // namespace kalto
 
 using namespace kalto;

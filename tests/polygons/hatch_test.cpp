@@ -2,6 +2,7 @@
 // trunc(200 * x + 200.5)), and on the A4 plotter's exact bytes. Hatch lines
 // reach Ddraw as drawn lines, between the outline dopoly draws and the
 // outline the hatch generator draws after them.
+#include <array>
 #include <cmath>
 #include <functional>
 

@@ -1,6 +1,8 @@
 // Polygon clipping, back faces and output. Filled polygons are recorded as
 // they reach Dfill; identity matrices make world x, y the clip x, y, and the
 // 400-unit device maps them to trunc(200 * x + 200.5).
+#include <array>
+#include <cmath>
 #include <functional>
 #include <random>
 
