@@ -227,6 +227,64 @@ void rsdraw2(double dx, double dy);
  * coordinate is not drawn. */
 void setclip(int onoff);
 
+/* ------------------------------------------------------------------------
+ * Polygons
+ *
+ * A polygon of up to 128 vertices is transformed by the current matrix,
+ * clipped to the view volume (it may gain vertices where it is cut) and
+ * either filled, or outlined, or outlined and then hatched: covered with
+ * parallel lines in its own x-y coordinates at the hatch angle and pitch
+ * (lines at z of the first vertex, then the outline once more). Fill and
+ * hatching exclude each other; with both off polygons are outlined. With
+ * back-face removal on, a polygon whose device image turns the wrong way
+ * (clockwise by default; one whose first three vertices are collinear also
+ * counts as clockwise) draws nothing. A polygon can be given as an array or
+ * built from ordinary move and draw calls between openpoly and closepoly.
+ * vstart turns fill, hatching and back-face removal off and sets the hatch
+ * angle 0 and pitch 0.1.
+ * ------------------------------------------------------------------------ */
+
+/* Fill on or off (the low 8 bits count); turns hatching off. Before the first
+ * vstart these three switches do nothing. */
+void fillmode(int onoff);
+/* Hatching on or off; turns fill off. */
+void hatchmode(int onoff);
+/* Removal of back faces on or off. */
+void backfacemode(int onoff);
+/* Which polygons are back faces: clockwise ones when flag is not 0 (the
+ * initial setting, kept across vstart), counterclockwise ones when it is 0.
+ * Orientation is as seen on the device, y up. */
+void backfaceclockwise(int flag);
+
+/* Draw the polygon v[0..n-1]; afterwards the current position is v[0]. More
+ * than 128 vertices is fatal; n <= 0 draws nothing and moves nothing. With
+ * hatching on, v is read twice but never changed. */
+void poly(int n, float v[][3]);
+/* The same with z = 0. */
+void poly2(int n, float v[][2]);
+
+/* Start a polygon at the current position: until closepoly, move restarts it
+ * at its point and draw adds a vertex (fatal after the 128th); nothing is
+ * drawn. Another openpoly starts afresh. */
+void openpoly(void);
+/* Draw the polygon collected since openpoly; the current position becomes its
+ * last vertex. Without an open polygon it does nothing. */
+void closepoly(void);
+
+/* The rectangle with corners (x1, y1) and (x2, y2) at z = 0. Outlined, it is
+ * four lines ending at (x1, y1); filled or hatched, a polygon ending at
+ * (x1, y2), or the four vertices added to an open polygon. */
+void rect(double x1, double y1, double x2, double y2);
+
+/* Hatch lines run at angle degrees clockwise from the x axis (0 horizontal,
+ * 90 vertical). */
+void hatchang(double angle);
+/* Distance between hatch lines, at right angles to them, in the polygon's own
+ * units. Any value is kept; a pitch that is not positive, or that would need
+ * more than 131072 lines across the polygon, hatches nothing (the outline is
+ * still drawn twice). */
+void hatchpitch(double pitch);
+
 #ifdef __cplusplus
 }
 #endif
