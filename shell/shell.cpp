@@ -165,8 +165,10 @@ int wingetkey() {
   while (GetMessage(&m, nullptr, 0, 0)) {
     TranslateMessage(&m);
     DispatchMessage(&m);
-    // A key typed while the window is minimised does not end the wait.
-    if (m.message == WM_CHAR && shell.notminimised) return int(m.wParam);
+    // A key typed while the window is minimised does not end the wait, nor
+    // does one typed into a box: the key that closes the About box leaves
+    // its character behind for the window it was typed in, now gone.
+    if (m.message == WM_CHAR && m.hwnd == shell.mainwnd && shell.notminimised) return int(m.wParam);
   }
   endapplication(m);
 }
