@@ -24,6 +24,11 @@ std::string readfile(const std::string &path) {
   return s.str();
 }
 
+void writefile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string temppath(const std::string &stem) {
   static int serial = 0;
   const char *dir = std::getenv("TMPDIR");

@@ -18,6 +18,7 @@ namespace kaltotest {
 std::string crlf(const std::string &text);
 
 std::string readfile(const std::string &path);
+void writefile(const std::string &path, const std::string &bytes);
 
 // A fresh path in the temporary directory, removed by the caller.
 std::string temppath(const std::string &stem);

@@ -16,7 +16,7 @@ namespace {
 // The fixture font made current at 0.01 world units per font unit: its font
 // size is its cell height, 21 units.
 void useplusfont(const std::string &path) {
-  writebytes(path, fontbytes(plusfont()));
+  writefile(path, fontbytes(plusfont()));
   font(path.c_str());
   textsize(0.21, 0.21);
 }
@@ -251,7 +251,7 @@ std::ostream &operator<<(std::ostream &os, const SizeCase &c) { return os << c.n
 class TextSize : public HersheyText, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(TextSize, SetsTheFontSize) {
-  writebytes(path_, fontbytes(GetParam().font));
+  writefile(path_, fontbytes(GetParam().font));
   font("small");
   font(path_.c_str());
   textsize(0.2, 0.3);

@@ -1,7 +1,5 @@
 #include "tests/text/fixturefont.h"
 
-#include <fstream>
-
 namespace kaltotest {
 
 namespace {
@@ -25,11 +23,6 @@ std::string fontbytes(const FontFile &f) {
     out += g;
   }
   return out;
-}
-
-void writebytes(const std::string &path, const std::string &bytes) {
-  std::ofstream o(path, std::ios::binary | std::ios::trunc);
-  o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Letters stand for their codes: 'R' is 0, x grows to the right, y is stored

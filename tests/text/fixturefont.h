@@ -21,8 +21,6 @@ struct FontFile {
 // as its 16-bit length and bytes.
 std::string fontbytes(const FontFile &f);
 
-void writebytes(const std::string &path, const std::string &bytes);
-
 // Four glyphs with different widths, in a cell from -9 to 12 (21 font units,
 // the font size, as the fixed width is 10):
 //   ' '  edges -3..3 (width 6), no strokes

@@ -31,7 +31,7 @@ class Fonts : public PlotterTest {
   }
   std::string put(const std::string &name, const std::string &bytes) {
     const std::string path = dir_ + "/" + name;
-    writebytes(path, bytes);
+    writefile(path, bytes);
     return path;
   }
   std::string dir_;
@@ -216,7 +216,7 @@ TEST_F(Fonts, NameAndPathLimits) {
   const std::string toolong = dir_ + "/" + std::string(fill + 1, 'd');
   for (const std::string &d : {fits, toolong}) {
     std::filesystem::create_directory(d);
-    writebytes(d + "/" + name, fontbytes(plusfont()));
+    writefile(d + "/" + name, fontbytes(plusfont()));
   }
   ASSERT_EQ((fits + "/" + name).size(), 119u);
   setenv("VFONTLIB", fits.c_str(), 1);

@@ -76,7 +76,7 @@ const FatalCase misuse[] = {
      started([] {
        const std::string dir = temppath("fatalfonts");
        std::filesystem::create_directory(dir);
-       writebytes(dir + "/trunc6", fontbytes(plusfont()).substr(0, 6));
+       writefile(dir + "/trunc6", fontbytes(plusfont()).substr(0, 6));
        setenv("VFONTLIB", dir.c_str(), 1);
        font("trunc6");
      }),
@@ -121,7 +121,7 @@ TEST(TextBeforeStart, OperationsWithoutADeviceTouchNoAttributes) {
   EXPECT_EXIT(
       {
         const std::string path = temppath("early");
-        writebytes(path, fontbytes(plusfont()));
+        writefile(path, fontbytes(plusfont()));
         textcentering(1);
         textfixedwidth(1);
         const bool ok = fontcharcount() == 128 && loadfontfile(path.c_str()) == 1 && fontcharcount() == 128;
