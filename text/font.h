@@ -24,6 +24,8 @@ struct HersheyFont {
   uint16_t *chartab;     // fontcount + 1 offsets: glyph i is chartab[i] .. chartab[i + 1]
 };
 
+static_assert(MAXGLYPHBYTES <= UINT16_MAX, "every glyph offset must fit in a chartab entry");
+
 extern HersheyFont hfont;
 
 // World units per font unit along and across the text direction. Set by

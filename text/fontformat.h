@@ -19,11 +19,10 @@ constexpr int PENUPBYTE = ' ';
 constexpr int GLYPHEDGEBYTES = 2;  // left and right edge before the points
 
 // The pair count is a 16-bit field, so the glyph bytes of one font total at
-// most twice its largest value; the offsets into them fit in 16 bits.
+// most twice its largest value.
 constexpr int MAXFONTPAIRS = 32767;
 constexpr int MAXGLYPHBYTES = 2 * MAXFONTPAIRS;
 constexpr int MAXFONTCHARS = 32767;  // fontcount is a 16-bit field
-static_assert(MAXGLYPHBYTES <= 65535, "glyph offsets must fit in 16 bits");
 
 // The first character of a font has this code; character i has FIRSTCHAR + i.
 constexpr int FIRSTCHAR = 32;
