@@ -87,20 +87,20 @@ void getsurfacefactors(float *x, float *y) {
 
 // The values are 16-bit: one that does not fit reads as negative and is
 // refused like any other negative value.
-void prefposition(int x, int y) {
+static void storepref(int x, int y, const char *badx, const char *bady, int16_t &prefa, int16_t &prefb) {
   const auto x16 = static_cast<int16_t>(x), y16 = static_cast<int16_t>(y);
-  if (x16 < 0) vfail("prefposition: bad x value");
-  if (y16 < 0) vfail("prefposition: bad y value");
-  prefx = x16;
-  prefy = y16;
+  if (x16 < 0) vfail(badx);
+  if (y16 < 0) vfail(bady);
+  prefa = x16;
+  prefb = y16;
+}
+
+void prefposition(int x, int y) {
+  storepref(x, y, "prefposition: bad x value", "prefposition: bad y value", prefx, prefy);
 }
 
 void prefsize(int width, int height) {
-  const auto w16 = static_cast<int16_t>(width), h16 = static_cast<int16_t>(height);
-  if (w16 < 0) vfail("prefsize: bad x value");
-  if (h16 < 0) vfail("prefsize: bad y value");
-  prefxsize = w16;
-  prefysize = h16;
+  storepref(width, height, "prefsize: bad x value", "prefsize: bad y value", prefxsize, prefysize);
 }
 
 void getprefgeometry(int *x, int *y, int *width, int *height) {

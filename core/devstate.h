@@ -33,7 +33,7 @@ struct DriverEntry {
   int (*Dcolor)(int index);
   int (*Ddraw)(int x, int y);
   int (*Dexit)();
-  int (*Dfill)(int n, const int16_t *x, const int16_t *y);  // 3..MAXVERTS points
+  int (*Dfill)(int n, const int16_t *x, const int16_t *y);  // 3..MAXDEVVERTS points (polygons/polygon.h)
   int (*Dfont)(const char *name);                           // nonzero: selected
   int (*Dfrontbuf)();
   int (*Dgetkey)();

@@ -38,10 +38,53 @@ constexpr int16_t DXYNOPEN = -1;
 // label and slip commands into the stream.
 constexpr char LABELSTANDIN = ' ';
 
+// A move or draw format split at its two numbers, with line ends already
+// expanded: the commands written once per segment skip the format parsing.
+struct PointCommand {
+  static constexpr std::size_t PIECE = 8;
+  char piece[3][PIECE];
+  std::size_t len[3];
+};
+
 ByteSink sink;
 FILE *plotout = nullptr;
 const CommandSet *cmdset = &hpglcmds;
+PointCommand movecmd, drawcmd;
 int16_t lastpenx, lastpeny;
+
+PointCommand compilepoint(const char *fmt) {
+  PointCommand c{};
+  int k = 0;
+  for (const char *p = fmt; *p != '\0'; p++) {
+    if (p[0] == '%' && p[1] == 'd' && k < 2) {
+      k++;
+      p++;
+      continue;
+    }
+    const char *bytes = *p == '\n' ? "\r\n" : p;
+    const std::size_t n = *p == '\n' ? 2 : 1;
+    if (c.len[k] + n > PointCommand::PIECE) break;  // longer than any command we have
+    std::memcpy(c.piece[k] + c.len[k], bytes, n);
+    c.len[k] += n;
+  }
+  return c;
+}
+
+void usecommands(const CommandSet &set) {
+  cmdset = &set;
+  movecmd = compilepoint(set.cmdmove);
+  drawcmd = compilepoint(set.cmddraw);
+}
+
+void writepoint(const PointCommand &c, int x, int y) {
+  char *p = sinkreserve(sink, 3 * PointCommand::PIECE + 2 * INTCHARS);
+  std::memcpy(p, c.piece[0], c.len[0]);
+  p = formatint(p + c.len[0], x);
+  std::memcpy(p, c.piece[1], c.len[1]);
+  p = formatint(p + c.len[1], y);
+  std::memcpy(p, c.piece[2], c.len[2]);
+  sinkcommit(sink, p + c.len[2]);
+}
 
 void writecmd(const char *fmt, ...) {
   va_list ap;
@@ -49,9 +92,7 @@ void writecmd(const char *fmt, ...) {
   for (const char *p = fmt; *p != '\0'; p++) {
     if (*p == '\n') {
       sinkwrite(sink, "\r\n", 2);
-    } else if (*p != '%') {
-      sinkputc(sink, *p);
-    } else if (p[1] == 'd') {
+    } else if (std::strncmp(p, "%d", 2) == 0) {
       sinkputint(sink, va_arg(ap, int));
       p++;
     } else if (std::strncmp(p, "%.4f", 4) == 0) {
@@ -83,12 +124,12 @@ void takestream() {
 // Moves the pen up to the core's device position unless it is already there.
 void penposition() {
   if (lastpenx != devstate.cpvx || lastpeny != devstate.cpvy)
-    writecmd(cmdset->cmdmove, devstate.cpvx, devstate.cpvy);
+    writepoint(movecmd, devstate.cpvx, devstate.cpvy);
 }
 
 int plotdraw(int x, int y) {
   penposition();
-  writecmd(cmdset->cmddraw, x, y);
+  writepoint(drawcmd, x, y);
   lastpenx = static_cast<int16_t>(x);
   lastpeny = static_cast<int16_t>(y);
   return 0;
@@ -120,9 +161,9 @@ int plotstring(const char *s) {
 // The plotter has no fill: the polygon is drawn as a closed outline.
 int plotfill(int n, const int16_t *x, const int16_t *y) {
   if (n < 1) return 0;
-  if (x[0] != lastpenx || y[0] != lastpeny) writecmd(cmdset->cmdmove, x[0], y[0]);
-  for (int i = 1; i < n; i++) writecmd(cmdset->cmddraw, x[i], y[i]);
-  writecmd(cmdset->cmddraw, x[0], y[0]);
+  if (x[0] != lastpenx || y[0] != lastpeny) writepoint(movecmd, x[0], y[0]);
+  for (int i = 1; i < n; i++) writepoint(drawcmd, x[i], y[i]);
+  writepoint(drawcmd, x[0], y[0]);
   devstate.cpvx = x[n - 1];
   devstate.cpvy = y[n - 1];
   lastpenx = x[0];
@@ -199,7 +240,7 @@ int hpglstart(int x1, int x2, int y1, int y2) {
   sinkwrite(sink, "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;", 24);
   writecmd("IP %d,%d,%d,%d;", x1, y1, x2, y2);
   writecmd("SC 0,%d,0,%d;", devstate.sizex, devstate.sizey);
-  cmdset = &hpglcmds;
+  usecommands(hpglcmds);
   lastpenx = lastpeny = HPGLNOPEN;
   return 1;
 }
@@ -231,7 +272,7 @@ int dxyinit() {
   takestream();
   devstate.sizex = devstate.sizey = devstate.sizesy = 1920;
   devstate.sizesx = 2668;
-  cmdset = &dxycmds;
+  usecommands(dxycmds);
   lastpenx = lastpeny = DXYNOPEN;
   writecmd(cmdset->cmdstart);
   return 1;

@@ -34,19 +34,31 @@ void sinkputc(ByteSink &s, char c) {
   s.buf[s.len++] = c;
 }
 
-void sinkputint(ByteSink &s, int v) {
-  char digits[12];
-  int n = 0;
+char *sinkreserve(ByteSink &s, std::size_t n) {
+  if (n > SINKBUFSIZE - s.len) drain(s);
+  return s.buf + s.len;
+}
+
+void sinkcommit(ByteSink &s, char *end) {
+  const auto n = static_cast<std::size_t>(end - (s.buf + s.len));
+  s.len += n;
+  s.total += n;
+}
+
+char *formatint(char *p, int v) {
   unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  if (v < 0) *p++ = '-';
+  char digits[10];
+  int n = 0;
   do {
     digits[n++] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (v < 0) digits[n++] = '-';
-  char text[12];
-  for (int i = 0; i < n; i++) text[i] = digits[n - 1 - i];
-  sinkwrite(s, text, static_cast<std::size_t>(n));
+  while (n > 0) *p++ = digits[--n];
+  return p;
 }
+
+void sinkputint(ByteSink &s, int v) { sinkcommit(s, formatint(sinkreserve(s, INTCHARS), v)); }
 
 void sinkflush(ByteSink &s) {
   drain(s);

@@ -23,6 +23,13 @@ void sinkopen(ByteSink &s, FILE *out);
 void sinkwrite(ByteSink &s, const char *bytes, std::size_t n);
 void sinkputc(ByteSink &s, char c);
 void sinkputint(ByteSink &s, int v);
+// Room for at least n bytes at the end of the buffer (n <= SINKBUFSIZE); the
+// caller writes there and hands the end of what it wrote to sinkcommit.
+char *sinkreserve(ByteSink &s, std::size_t n);
+void sinkcommit(ByteSink &s, char *end);
+// Writes v in decimal at p and returns the end: at most INTCHARS bytes.
+constexpr std::size_t INTCHARS = 11;
+char *formatint(char *p, int v);
 // Hands the buffer to the stream and flushes the stream.
 void sinkflush(ByteSink &s);
 

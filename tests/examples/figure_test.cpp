@@ -2,18 +2,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/examples/runexample.h"
 #include "tests/support/hpglrender.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
 
 namespace {
-
-// Runs an example program with VDEVICE set, its standard output in `out`.
-int runexample(const std::string &name, const char *device, const std::string &out) {
-  const std::string cmd = std::string("VDEVICE=") + device + " '" + EXAMPLES_DIR + "/" + name + "' > '" + out + "'";
-  return std::system(cmd.c_str());
-}
 
 TEST(FigureExample, Hp2xxSeesTheFrameTheStarAndTheClippedSpiral) {
   const std::string out = temppath("figure") + ".hpgl";
