@@ -10,6 +10,7 @@
 
 #include "core/devstate.h"
 #include "text/font.h"
+#include "transform/angles.h"
 #include "transform/mapping.h"
 
 namespace kalto {
@@ -18,8 +19,6 @@ float textwscale = 1.0f;
 float texthscale = 1.0f;
 
 namespace {
-
-constexpr double DEGTORAD = 0.017453292519943278;
 
 const signed char *glyphstart(int i) { return hfont.charbuf + hfont.chartab[i]; }
 const signed char *glyphend(int i) { return hfont.charbuf + hfont.chartab[i + 1]; }
