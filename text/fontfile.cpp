@@ -152,6 +152,8 @@ void font(const char *name) {
     const std::string message = std::string("font: unable to open fontfile ") + name;
     vfail(message.c_str());
   }
+  // Only a driver that takes any name (one font for all) accepts a name too
+  // long to store, so a cut name cannot stand for a different font here.
   storefontname(shortname);
 }
 
