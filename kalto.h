@@ -133,6 +133,57 @@ void multvector(Vector res, const Vector v, const Matrix m);       /* v x m */
 void multcolvector(Vector res, const Vector v, const Matrix m);    /* m x v */
 
 /* ------------------------------------------------------------------------
+ * Modelling transforms
+ *
+ * These pre-multiply the current matrix in place, so they act on points
+ * before everything already in it: after rotate(90, 'z') a translate(1, 0, 0)
+ * moves points along the turned x axis, world y. locator ignores them: it
+ * inverts the matrix as the last projection, loadmatrix or multmatrix left it.
+ * Angles are in degrees; a positive angle turns counter-clockwise seen from
+ * the positive end of the axis (rotate(90, 'z') takes x to y).
+ * ------------------------------------------------------------------------ */
+
+void translate(double x, double y, double z);
+/* axis is the character 'x', 'y' or 'z' in either case (only the low 8 bits
+ * count); any other is fatal and leaves the matrix as it was. */
+void rotate(double angle, int axis);
+
+/* ------------------------------------------------------------------------
+ * Projections and viewing
+ *
+ * A projection replaces the current matrix; the viewing transformation
+ * (lookat or polarview) and then the modelling transforms are given after
+ * it, since each pre-multiplies. The eye looks along -z; near and far are
+ * distances in front of it. Equal opposite planes, a zero aspect ratio and a
+ * field of view of exactly 0 or 180 degrees are fatal.
+ * ------------------------------------------------------------------------ */
+
+/* Perspective with a vertical field of view in degrees; aspect is width over
+ * height of the view. */
+void perspective(double fov, double aspect, double near, double far);
+/* Perspective frustum given by its edges on the near plane. */
+void window(double left, double right, double bottom, double top, double near, double far);
+/* Parallel projection of the box left..right, bottom..top, -near..-far. */
+void ortho(double left, double right, double bottom, double top, double near, double far);
+/* Parallel projection of the rectangle left..right, bottom..top for 2D work;
+ * z is only flipped, so -1 <= z <= 1 stays visible. */
+void ortho2(double left, double right, double bottom, double top);
+
+/* Eye at (vx, vy, vz) looking at (px, py, pz), then turned by twist degrees
+ * about the line of sight. Without up() the view keeps world y upwards as
+ * far as it can (eye and reference point equal: no turn at all); after up()
+ * the up vector given there points up, and an eye equal to the reference
+ * point, a zero up vector or an up vector along the line of sight is fatal. */
+void lookat(double vx, double vy, double vz, double px, double py, double pz, double twist);
+/* Eye at distance dist from the origin looking at it: inc is the angle from
+ * the z axis, azim the angle in the xy plane from -y towards x (polarview(d,
+ * 90, 90, 0) puts the eye at (d, 0, 0)); then turned by twist. Degrees. */
+void polarview(double dist, double azim, double inc, double twist);
+/* The up vector lookat uses from now on. Needs no device; every vstart
+ * forgets it. */
+void up(double x, double y, double z);
+
+/* ------------------------------------------------------------------------
  * Viewports
  *
  * A viewport is given in -1..1 units: -1 to 1 spans the largest square on
@@ -175,6 +226,130 @@ void rsdraw2(double dx, double dy);
  * do not fit in 16 bits are clamped, and a point with w = 0 or a non-finite
  * coordinate is not drawn. */
 void setclip(int onoff);
+
+/* ------------------------------------------------------------------------
+ * Polygons
+ *
+ * A polygon of up to 128 vertices is transformed by the current matrix,
+ * clipped to the view volume (it may gain vertices where it is cut) and
+ * either filled, or outlined, or outlined and then hatched: covered with
+ * parallel lines in its own x-y coordinates at the hatch angle and pitch
+ * (lines at z of the first vertex, then the outline once more). Fill and
+ * hatching exclude each other; with both off polygons are outlined. With
+ * back-face removal on, a polygon whose device image turns the wrong way
+ * (clockwise by default; one whose first three vertices are collinear also
+ * counts as clockwise) draws nothing. A polygon can be given as an array or
+ * built from ordinary move and draw calls between openpoly and closepoly.
+ * vstart turns fill, hatching and back-face removal off and sets the hatch
+ * angle 0 and pitch 0.1.
+ * ------------------------------------------------------------------------ */
+
+/* Fill on or off (the low 8 bits count); turns hatching off. Before the first
+ * vstart these three switches do nothing. */
+void fillmode(int onoff);
+/* Hatching on or off; turns fill off. */
+void hatchmode(int onoff);
+/* Removal of back faces on or off. */
+void backfacemode(int onoff);
+/* Which polygons are back faces: clockwise ones when flag is not 0 (the
+ * initial setting, kept across vstart), counterclockwise ones when it is 0.
+ * Orientation is as seen on the device, y up. */
+void backfaceclockwise(int flag);
+
+/* Draw the polygon v[0..n-1]; afterwards the current position is v[0]. More
+ * than 128 vertices is fatal; n <= 0 draws nothing and moves nothing. With
+ * hatching on, v is read twice but never changed. */
+void poly(int n, float v[][3]);
+/* The same with z = 0. */
+void poly2(int n, float v[][2]);
+
+/* Start a polygon at the current position: until closepoly, move restarts it
+ * at its point and draw adds a vertex (fatal after the 128th); nothing is
+ * drawn. Another openpoly starts afresh. */
+void openpoly(void);
+/* Draw the polygon collected since openpoly; the current position becomes its
+ * last vertex. Without an open polygon it does nothing. */
+void closepoly(void);
+
+/* The rectangle with corners (x1, y1) and (x2, y2) at z = 0. Outlined, it is
+ * four lines ending at (x1, y1); filled or hatched, a polygon ending at
+ * (x1, y2), or the four vertices added to an open polygon. */
+void rect(double x1, double y1, double x2, double y2);
+
+/* Hatch lines run at angle degrees clockwise from the x axis (0 horizontal,
+ * 90 vertical). */
+void hatchang(double angle);
+/* Distance between hatch lines, at right angles to them, in the polygon's own
+ * units. Any value is kept; a pitch that is not positive, or that would need
+ * more than 131072 lines across the polygon, hatches nothing (the outline is
+ * still drawn twice). */
+void hatchpitch(double pitch);
+
+/* ------------------------------------------------------------------------
+ * Text
+ *
+ * Two kinds of font. A Hershey font is read from a font file and drawn as
+ * strokes through move and draw, so it is scaled by textsize, turned by
+ * textang, transformed and clipped like any line. A hardware font ("small",
+ * "large") is the device's own lettering, placed at the device pen position
+ * if it fits in the viewport; its size is the device's, and textsize and
+ * textang do not act on it.
+ *
+ * Font files are looked up as VFONTLIB/name, or, without VFONTLIB, in the
+ * installed font directory and then in the build tree's; then as name itself.
+ * vstart loads "futura.l" (else selects "small") and sets textsize(0.05, 0.05).
+ *
+ * Font units: a Hershey glyph's own coordinates. The font size is the larger
+ * of the character cell's height and the fixed character width; textsize
+ * makes it the given world width and height. Character codes start at 32;
+ * string bytes 128..255 count as codes below 32.
+ * ------------------------------------------------------------------------ */
+
+/* Make a font current: a Hershey font file if one of that name loads, else
+ * the device's hardware font of that name (fatal if it has none). The name
+ * of the current font does nothing. A name beginning with '/' or '\' is
+ * remembered by its part after the last '/' or '\'. */
+void font(const char *name);
+/* Read a Hershey font file and make it current: 1 if loaded, 0 if not found
+ * or not a whole, consistent font file (the font in memory is then kept). */
+int loadfontfile(const char *name);
+/* Characters in the current Hershey font; 128 while a hardware font is
+ * current. Needs no device. */
+int fontcharcount(void);
+
+/* World width and height of the font size (Hershey fonts only). */
+void textsize(double width, double height);
+/* Direction of Hershey text in degrees, counter-clockwise from world x. */
+void textang(double angle);
+/* Centre text on the current position (low 8 bits: 0 off, else on). */
+void textcentering(int onoff);
+/* Give every Hershey character the font's fixed width (low 8 bits). */
+void textfixedwidth(int onoff);
+
+/* World width of character c and the height of the character cell. */
+void getcharsize(char c, float *width, float *height);
+/* World width and height of the font size, or of one hardware character. */
+float getfontwidth(void);
+float getfontheight(void);
+void getfontdims(float *width, float *height);
+/* World width of s in the current font and size. */
+float strlength(const char *s);
+
+/* Draw a character or a string at the current position, which then stands
+ * after it: along the text direction for Hershey text, along world x for
+ * hardware text. drawchar takes a code (codes outside the font draw its first
+ * or last glyph); drawstr centres the whole string when centring is on;
+ * drawhstr draws the characters one by one from the current position. */
+void drawchar(int c);
+void drawhstr(const char *s);
+void drawstr(const char *s);
+
+/* Draw s stretched to fill the box of lower-left corner (x, y) exactly; the
+ * text scale is restored afterwards. Hershey fonts only. */
+void boxtext(double x, double y, double width, double height, const char *s);
+/* Scale Hershey text so that n characters of the fixed width fill width and
+ * the cell fills height; a later textsize replaces it. */
+void boxfit(double width, double height, int n);
 
 #ifdef __cplusplus
 }

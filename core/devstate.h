@@ -8,6 +8,7 @@
 #define KALTO_CORE_DEVSTATE_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "kalto.h"
 
@@ -32,7 +33,7 @@ struct DriverEntry {
   int (*Dcolor)(int index);
   int (*Ddraw)(int x, int y);
   int (*Dexit)();
-  int (*Dfill)(int n, const int16_t *x, const int16_t *y);  // 3..MAXVERTS points
+  int (*Dfill)(int n, const int16_t *x, const int16_t *y);  // 3..MAXDEVVERTS points (polygons/polygon.h)
   int (*Dfont)(const char *name);                           // nonzero: selected
   int (*Dfrontbuf)();
   int (*Dgetkey)();
@@ -110,6 +111,10 @@ extern DeviceState devstate;
 
 // Memory or a fatal message; never returns null.
 void *vallocate(unsigned size);
+
+// Called by a driver that has closed the output stream: the stream is never
+// handed out again, and output returns to standard output.
+void outputclosed(FILE *stream);
 
 // The start check every public operation makes first.
 inline void checkinit(const char *message) {

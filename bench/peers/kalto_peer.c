@@ -1,0 +1,38 @@
+/* kalto's side of the peer comparison.
+ * Usage: kalto_peer polyline COUNT OUTPUT */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "kalto.h"
+#include "workload.h"
+
+static void polyline(long count) {
+  Sequence s;
+  seqstart(&s);
+  vstart("hpgla4");
+  double x = seqcoord(&s), y = seqcoord(&s);
+  move2(x, y);
+  for (long i = 0; i < count; i++) {
+    x = seqcoord(&s);
+    y = seqcoord(&s);
+    draw2(x, y);
+  }
+  vexit();
+}
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: kalto_peer polyline COUNT OUTPUT\n");
+    return 2;
+  }
+  long count = atol(argv[2]);
+  voutput(argv[3]);
+  if (strcmp(argv[1], "polyline") == 0) {
+    polyline(count);
+  } else {
+    fprintf(stderr, "kalto_peer: unknown workload %s\n", argv[1]);
+    return 2;
+  }
+  return 0;
+}

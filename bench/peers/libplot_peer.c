@@ -1,0 +1,58 @@
+/* GNU libplot's side of the peer comparison, drawing what kalto_peer draws.
+ * Usage: libplot_peer polyline COUNT OUTPUT */
+#include <stdio.h>
+/* plot.h needs FILE declared first. */
+#include <plot.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "workload.h"
+
+static plPlotter *openplotter(const char *type, FILE *out) {
+  plPlotterParams *params = pl_newplparams();
+  pl_setplparam(params, "PAGESIZE", (void *)"a4");
+  plPlotter *p = pl_newpl_r(type, NULL, out, stderr, params);
+  if (p == NULL || pl_openpl_r(p) < 0) {
+    fprintf(stderr, "libplot_peer: cannot open a %s plotter\n", type);
+    exit(1);
+  }
+  pl_fspace_r(p, -1, -1, 1, 1);
+  return p;
+}
+
+static void closeplotter(plPlotter *p) {
+  pl_closepl_r(p);
+  pl_deletepl_r(p);
+}
+
+static void polyline(long count, FILE *out) {
+  Sequence s;
+  seqstart(&s);
+  plPlotter *p = openplotter("hpgl", out);
+  double x = seqcoord(&s), y = seqcoord(&s);
+  pl_fmove_r(p, x, y);
+  for (long i = 0; i < count; i++) {
+    x = seqcoord(&s);
+    y = seqcoord(&s);
+    pl_fcont_r(p, x, y);
+  }
+  closeplotter(p);
+}
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: libplot_peer polyline COUNT OUTPUT\n");
+    return 2;
+  }
+  long count = atol(argv[2]);
+  FILE *out = fopen(argv[3], "wb");
+  if (!out) return 1;
+  if (strcmp(argv[1], "polyline") == 0) {
+    polyline(count, out);
+  } else {
+    fprintf(stderr, "libplot_peer: unknown workload %s\n", argv[1]);
+    return 2;
+  }
+  fclose(out);
+  return 0;
+}

@@ -1,0 +1,311 @@
+// The pen-plotter driver. Both families share every routine except starting
+// and font selection; their syntax differs only in a table of command formats.
+#include "drivers/plotter/plotter.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/devstate.h"
+#include "drivers/plotter/sink.h"
+
+namespace kalto {
+namespace {
+
+// Command formats: %d is a decimal integer, %.4f a number with four decimals,
+// and every \n is written as CR LF.
+struct CommandSet {
+  const char *cmdstart;
+  const char *cmdmove;
+  const char *cmddraw;
+  const char *cmdsize;
+  const char *cmdlabel;
+  const char *cmdlabelend;
+  const char *cmdpen;
+  const char *labelstops;  // bytes that would end a label early
+};
+
+constexpr CommandSet hpglcmds = {"DF;\n", "PU %d %d;\n", "PD %d %d;\n", "SI %.4f %.4f;\n",
+                                 "LB",    "\x03\n",      "SP %d;\n",   "\x03\r"};
+constexpr CommandSet dxycmds = {"", "M %d,%d\n", "D %d,%d\n", "S %d\n", "P", "\n", "J %d\n", "\n\r"};
+
+// Pen positions that stand for "no remembered position".
+constexpr int16_t HPGLNOPEN = 3001;
+constexpr int16_t DXYNOPEN = -1;
+
+// Replaces a label-ending byte inside label text, so text can never end a
+// label and slip commands into the stream.
+constexpr char LABELSTANDIN = ' ';
+
+// A move or draw format split at its two numbers, with line ends already
+// expanded: the commands written once per segment skip the format parsing.
+struct PointCommand {
+  static constexpr std::size_t PIECE = 8;
+  char piece[3][PIECE];
+  std::size_t len[3];
+};
+
+ByteSink sink;
+FILE *plotout = nullptr;
+const CommandSet *cmdset = &hpglcmds;
+PointCommand movecmd, drawcmd;
+int16_t lastpenx, lastpeny;
+
+PointCommand compilepoint(const char *fmt) {
+  PointCommand c{};
+  int k = 0;
+  for (const char *p = fmt; *p != '\0'; p++) {
+    if (p[0] == '%' && p[1] == 'd' && k < 2) {
+      k++;
+      p++;
+      continue;
+    }
+    const char *bytes = *p == '\n' ? "\r\n" : p;
+    const std::size_t n = *p == '\n' ? 2 : 1;
+    if (c.len[k] + n > PointCommand::PIECE) break;  // longer than any command we have
+    std::memcpy(c.piece[k] + c.len[k], bytes, n);
+    c.len[k] += n;
+  }
+  return c;
+}
+
+void usecommands(const CommandSet &set) {
+  cmdset = &set;
+  movecmd = compilepoint(set.cmdmove);
+  drawcmd = compilepoint(set.cmddraw);
+}
+
+void writepoint(const PointCommand &c, int x, int y) {
+  char *p = sinkreserve(sink, 3 * PointCommand::PIECE + 2 * INTCHARS);
+  std::memcpy(p, c.piece[0], c.len[0]);
+  p = formatint(p + c.len[0], x);
+  std::memcpy(p, c.piece[1], c.len[1]);
+  p = formatint(p + c.len[1], y);
+  std::memcpy(p, c.piece[2], c.len[2]);
+  sinkcommit(sink, p + c.len[2]);
+}
+
+void writecmd(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  for (const char *p = fmt; *p != '\0'; p++) {
+    if (*p == '\n') {
+      sinkwrite(sink, "\r\n", 2);
+    } else if (std::strncmp(p, "%d", 2) == 0) {
+      sinkputint(sink, va_arg(ap, int));
+      p++;
+    } else if (std::strncmp(p, "%.4f", 4) == 0) {
+      char num[48];
+      int n = std::snprintf(num, sizeof num, "%.4f", va_arg(ap, double));
+      sinkwrite(sink, num, static_cast<std::size_t>(n));
+      p += 3;
+    } else {
+      sinkputc(sink, *p);
+    }
+  }
+  va_end(ap);
+}
+
+// Output still buffered when the program ends without vexit reaches the
+// stream all the same.
+void flushatexit() { sinkflush(sink); }
+
+void takestream() {
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(flushatexit);
+    registered = true;
+  }
+  plotout = outputstream();
+  sinkopen(sink, plotout);
+}
+
+// Moves the pen up to the core's device position unless it is already there.
+void penposition() {
+  if (lastpenx != devstate.cpvx || lastpeny != devstate.cpvy)
+    writepoint(movecmd, devstate.cpvx, devstate.cpvy);
+}
+
+int plotdraw(int x, int y) {
+  penposition();
+  writepoint(drawcmd, x, y);
+  lastpenx = static_cast<int16_t>(x);
+  lastpeny = static_cast<int16_t>(y);
+  return 0;
+}
+
+void writelabel(const char *text, std::size_t n) {
+  penposition();
+  writecmd(cmdset->cmdlabel);
+  for (std::size_t i = 0; i < n; i++) {
+    const char c = text[i];
+    sinkputc(sink, c != '\0' && std::strchr(cmdset->labelstops, c) != nullptr ? LABELSTANDIN : c);
+  }
+  writecmd(cmdset->cmdlabelend);
+  // After lettering the plotter's pen position is not known.
+  lastpenx = lastpeny = HPGLNOPEN;
+}
+
+int plotchar(int c) {
+  const char byte = static_cast<char>(c);
+  writelabel(&byte, 1);
+  return 0;
+}
+
+int plotstring(const char *s) {
+  writelabel(s, std::strlen(s));
+  return 0;
+}
+
+// The plotter has no fill: the polygon is drawn as a closed outline.
+int plotfill(int n, const int16_t *x, const int16_t *y) {
+  if (n < 1) return 0;
+  if (x[0] != lastpenx || y[0] != lastpeny) writepoint(movecmd, x[0], y[0]);
+  for (int i = 1; i < n; i++) writepoint(drawcmd, x[i], y[i]);
+  writepoint(drawcmd, x[0], y[0]);
+  devstate.cpvx = x[n - 1];
+  devstate.cpvy = y[n - 1];
+  lastpenx = x[0];
+  lastpeny = y[0];
+  return 0;
+}
+
+// The colour index is the pen number, written unchanged. Returns the number
+// of bytes written.
+int plotcolor(int c) {
+  const unsigned long long before = sink.total;
+  writecmd(cmdset->cmdpen, c);
+  return static_cast<int>(sink.total - before);
+}
+
+int plotexit() {
+  writecmd(cmdset->cmdpen, 0);
+  sinkwrite(sink, "\x1b.)", 3);  // plotter off
+  sinkflush(sink);
+  if (plotout != stdout && plotout != nullptr) {
+    std::fclose(plotout);
+    outputclosed(plotout);
+  }
+  plotout = nullptr;
+  sinkopen(sink, nullptr);
+  return 0;
+}
+
+template <typename... Args>
+int plotnop(Args...) {
+  return -1;
+}
+
+struct HardwareFont {
+  const char *name;
+  double sizew, sizeh;  // HPGL size command arguments, centimetres
+  int sizenum;          // DXY size command argument
+  float width;          // character width in device units
+};
+
+// The height of a hardware character is always twice its width.
+constexpr HardwareFont hpglfonts[] = {{"small", 0.16, 0.32, 0, 97.01f}, {"large", 0.24, 0.48, 0, 145.5f}};
+constexpr HardwareFont dxyfonts[] = {{"small", 0, 0, 3, 24.25f}, {"large", 0, 0, 5, 36.375f}};
+
+const HardwareFont *findfont(const HardwareFont (&fonts)[2], const char *name) {
+  for (const HardwareFont &f : fonts)
+    if (std::strcmp(name, f.name) == 0) return &f;
+  return nullptr;
+}
+
+int hpglfont(const char *name) {
+  const HardwareFont *f = findfont(hpglfonts, name);
+  if (f == nullptr) return 0;
+  devstate.hwcharw = f->width;
+  devstate.hwcharh = f->width * 2.0f;
+  writecmd(cmdset->cmdsize, f->sizew, f->sizeh);
+  return 1;
+}
+
+int dxyfont(const char *name) {
+  const HardwareFont *f = findfont(dxyfonts, name);
+  if (f == nullptr) return 0;
+  devstate.hwcharw = f->width;
+  devstate.hwcharh = f->width * 2.0f;
+  writecmd(cmdset->cmdsize, f->sizenum);
+  return 1;
+}
+
+// The start shared by the HPGL paper sizes. Note the argument order: both x
+// values first, unlike the order in which the scaling points are written.
+int hpglstart(int x1, int x2, int y1, int y2) {
+  devstate.depth = 4;
+  takestream();
+  sinkwrite(sink, "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;", 24);
+  writecmd("IP %d,%d,%d,%d;", x1, y1, x2, y2);
+  writecmd("SC 0,%d,0,%d;", devstate.sizex, devstate.sizey);
+  usecommands(hpglcmds);
+  lastpenx = lastpeny = HPGLNOPEN;
+  return 1;
+}
+
+struct PaperSize {
+  int16_t size;   // sizex = sizey = sizesy
+  int16_t sizesx;
+  int scalep;     // plotter units of the scaling point P2 = (P, P)
+};
+
+constexpr PaperSize papera1 = {21360, 29774, 21000};
+constexpr PaperSize papera2 = {13440, 18734, 13000};
+constexpr PaperSize papera3 = {10560, 14720, 10000};
+constexpr PaperSize papera4 = {7320, 10200, 7721};
+
+int hpglpaper(const PaperSize &p) {
+  devstate.sizex = devstate.sizey = devstate.sizesy = p.size;
+  devstate.sizesx = p.sizesx;
+  return hpglstart(0, p.scalep, 0, p.scalep);
+}
+
+int hpgla1init() { return hpglpaper(papera1); }
+int hpgla2init() { return hpglpaper(papera2); }
+int hpgla3init() { return hpglpaper(papera3); }
+int hpgla4init() { return hpglpaper(papera4); }
+
+// The DXY plotter has no colour planes: depth keeps whatever it was.
+int dxyinit() {
+  takestream();
+  devstate.sizex = devstate.sizey = devstate.sizesy = 1920;
+  devstate.sizesx = 2668;
+  usecommands(dxycmds);
+  lastpenx = lastpeny = DXYNOPEN;
+  writecmd(cmdset->cmdstart);
+  return 1;
+}
+
+constexpr DriverEntry hpglentry = {
+    "hpgl",     "large",    "small",    plotnop,  plotchar, plotnop,   plotnop,
+    plotcolor,  plotdraw,   plotexit,   plotfill, hpglfont, plotnop,   plotnop,
+    hpgla2init, plotnop,    plotnop,    plotstring, plotnop, plotnop,
+};
+
+constexpr DriverEntry dxyentry = {
+    "dxy",     "large",  "small",  plotnop,  plotchar, plotnop,    plotnop,
+    plotcolor, plotdraw, plotexit, plotfill, dxyfont,  plotnop,    plotnop,
+    dxyinit,   plotnop,  plotnop,  plotstring, plotnop, plotnop,
+};
+
+}  // namespace
+
+void hpglinstall() { devstate.drv = hpglentry; }
+void dxyinstall() { devstate.drv = dxyentry; }
+
+void hpgla1install() {
+  devstate.drv = hpglentry;
+  devstate.drv.Dinit = hpgla1init;
+}
+void hpgla3install() {
+  devstate.drv = hpglentry;
+  devstate.drv.Dinit = hpgla3init;
+}
+void hpgla4install() {
+  devstate.drv = hpglentry;
+  devstate.drv.Dinit = hpgla4init;
+}
+
+}  // namespace kalto

@@ -1,0 +1,38 @@
+// The one byte sink plotter output goes through: a buffer in front of a
+// stream, flushed when full and on request.
+#ifndef KALTO_DRIVERS_PLOTTER_SINK_H
+#define KALTO_DRIVERS_PLOTTER_SINK_H
+
+#include <cstddef>
+#include <cstdio>
+
+namespace kalto {
+
+constexpr std::size_t SINKBUFSIZE = 1 << 16;
+
+struct ByteSink {
+  FILE *out = nullptr;
+  std::size_t len = 0;
+  unsigned long long total = 0;  // bytes accepted since the program started
+  char buf[SINKBUFSIZE];
+};
+
+// Starts writing to `out`; anything still buffered for the previous stream is
+// flushed to it first.
+void sinkopen(ByteSink &s, FILE *out);
+void sinkwrite(ByteSink &s, const char *bytes, std::size_t n);
+void sinkputc(ByteSink &s, char c);
+void sinkputint(ByteSink &s, int v);
+// Room for at least n bytes at the end of the buffer (n <= SINKBUFSIZE); the
+// caller writes there and hands the end of what it wrote to sinkcommit.
+char *sinkreserve(ByteSink &s, std::size_t n);
+void sinkcommit(ByteSink &s, char *end);
+// Writes v in decimal at p and returns the end: at most INTCHARS bytes.
+constexpr std::size_t INTCHARS = 11;
+char *formatint(char *p, int v);
+// Hands the buffer to the stream and flushes the stream.
+void sinkflush(ByteSink &s);
+
+}  // namespace kalto
+
+#endif

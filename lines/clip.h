@@ -1,0 +1,25 @@
+// Clipping of segments in homogeneous clip coordinates to -w <= x, y, z <= w.
+#ifndef KALTO_LINES_CLIP_H
+#define KALTO_LINES_CLIP_H
+
+#include "core/devstate.h"
+
+namespace kalto {
+
+// Writes p's six boundary values (w+x, w-x, w+y, w-y, w+z, w-z) into row `end`
+// of devstate.edgecoords and returns p's outcode (bit 1 << plane for each
+// plane p lies outside of).
+int edgeoutcode(int end, const Vector p);
+
+// Draws the visible piece of p0..p1 and leaves p0, p1 at its ends. Moves the
+// device pen to the visible start first; sets cpdevvalid when the end was not
+// cut, clears it when it was, and leaves everything alone when nothing shows.
+void clipline(Vector p0, Vector p1);
+
+// The same for a start that is inside the volume and already is the device
+// pen position: only the end can be cut, and something is always drawn.
+void clipend(Vector p0, Vector p1);
+
+}  // namespace kalto
+
+#endif

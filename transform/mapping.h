@@ -1,0 +1,45 @@
+// Mapping between clip coordinates and 16-bit device coordinates.
+#ifndef KALTO_TRANSFORM_MAPPING_H
+#define KALTO_TRANSFORM_MAPPING_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/devstate.h"
+
+namespace kalto {
+
+// A device coordinate from a real value: truncated toward zero and clamped to
+// the 16-bit range, so a value that does not fit never wraps. NaN gives 0.
+inline int16_t devcoord(double v) {
+  if (!(v > -32768.0)) return v != v ? 0 : INT16_MIN;
+  if (v >= 32767.0) return INT16_MAX;
+  return static_cast<int16_t>(v);
+}
+
+// Perspective division and viewport mapping in one step, rounded to the
+// nearest device unit by adding one half before truncating. The order of the
+// operations (product, quotient, centre, half) is part of the result.
+inline int16_t worldtodevx(const Vector p) {
+  return devcoord(static_cast<double>(p[0]) * devstate.vsx / p[3] + devstate.vcx + 0.5);
+}
+inline int16_t worldtodevy(const Vector p) {
+  return devcoord(static_cast<double>(p[1]) * devstate.vsy / p[3] + devstate.vcy + 0.5);
+}
+
+// Whether a point that bypasses the clipper has a device image at all: a
+// point at infinity (w = 0) or with a non-finite coordinate has none.
+inline bool mappable(const Vector p) {
+  return p[3] != 0.0f && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[3]);
+}
+
+// Recompute vcx, vcy, vsx, vsy from the device edges.
+void calcmapping();
+
+// The world point on the plane z = 0 that the last loaded matrix maps onto the
+// device position (xd, yd).
+void devtoworld(double xd, double yd, float *wx, float *wy);
+
+}  // namespace kalto
+
+#endif

@@ -1,0 +1,95 @@
+// The matrix stack and 4x4 arithmetic. Products are formed in double and each
+// element is rounded to float when stored.
+#include <cstring>
+
+#include "core/devstate.h"
+
+using namespace kalto;
+
+namespace {
+MatrixNode *mfreelist = nullptr;  // popped nodes, reused by later pushes
+
+// The stack exists from the first device start on.
+void needstack(const char *message) {
+  if (devstate.mtop == nullptr) vfail(message);
+}
+}  // namespace
+
+void identmatrix(Matrix m) {
+  std::memset(m, 0, sizeof(Matrix));
+  m[0][0] = m[1][1] = m[2][2] = m[3][3] = 1.0f;
+}
+
+void copymatrix(Matrix dst, const Matrix src) { std::memcpy(dst, src, sizeof(Matrix)); }
+
+void copytranspose(Matrix dst, const Matrix src) {
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) dst[i][j] = src[j][i];
+}
+
+void copyvector(Vector dst, const Vector src) { std::memcpy(dst, src, sizeof(Vector)); }
+
+void mult4x4(Matrix res, const Matrix a, const Matrix b) {
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++)
+      res[i][j] = static_cast<float>(static_cast<double>(a[i][0]) * b[0][j] +
+                                     static_cast<double>(a[i][1]) * b[1][j] +
+                                     static_cast<double>(a[i][2]) * b[2][j] +
+                                     static_cast<double>(a[i][3]) * b[3][j]);
+}
+
+void multvector(Vector res, const Vector v, const Matrix m) {
+  for (int c = 0; c < 4; c++)
+    res[c] = static_cast<float>(static_cast<double>(v[0]) * m[0][c] + static_cast<double>(v[1]) * m[1][c] +
+                                static_cast<double>(v[2]) * m[2][c] + static_cast<double>(v[3]) * m[3][c]);
+}
+
+void multcolvector(Vector res, const Vector v, const Matrix m) {
+  for (int r = 0; r < 4; r++)
+    res[r] = static_cast<float>(static_cast<double>(m[r][0]) * v[0] + static_cast<double>(m[r][1]) * v[1] +
+                                static_cast<double>(m[r][2]) * v[2] + static_cast<double>(m[r][3]) * v[3]);
+}
+
+void loadmatrix(const Matrix m) {
+  checkinit("loadmatrix: kalto not initialised");
+  copymatrix(devstate.mtop->mat, m);
+  copymatrix(devstate.mtop->loadedmat, m);
+  devstate.cpdevvalid = 0;
+}
+
+void multmatrix(const Matrix m) {
+  // Fails through loadmatrix when no device is started; the stack itself is
+  // only missing before the first start.
+  needstack("loadmatrix: kalto not initialised");
+  Matrix t;
+  mult4x4(t, m, devstate.mtop->mat);
+  loadmatrix(t);
+}
+
+void pushmatrix(void) {
+  needstack("pushmatrix: kalto not initialised");
+  MatrixNode *n = mfreelist;
+  if (n != nullptr)
+    mfreelist = n->below;
+  else
+    n = static_cast<MatrixNode *>(vallocate(sizeof(MatrixNode)));
+  copymatrix(n->mat, devstate.mtop->mat);
+  copymatrix(n->loadedmat, devstate.mtop->loadedmat);
+  n->below = devstate.mtop;
+  devstate.mtop = n;
+}
+
+void popmatrix(void) {
+  needstack("popmatrix: kalto not initialised");
+  MatrixNode *top = devstate.mtop;
+  if (top->below == nullptr) vfail("popmatrix: matrix stack empty");
+  devstate.mtop = top->below;
+  top->below = mfreelist;
+  mfreelist = top;
+  devstate.cpdevvalid = 0;
+}
+
+void getmatrix(Matrix dst) {
+  needstack("getmatrix: kalto not initialised");
+  copymatrix(dst, devstate.mtop->mat);
+}
