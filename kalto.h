@@ -305,6 +305,72 @@ void hatchang(double angle);
  * still drawn twice). */
 void hatchpitch(double pitch);
 
+/* ------------------------------------------------------------------------
+ * Text
+ *
+ * Two kinds of font. A Hershey font is read from a font file and drawn as
+ * strokes through move and draw, so it is scaled by textsize, turned by
+ * textang, transformed and clipped like any line. A hardware font ("small",
+ * "large") is the device's own lettering, placed at the device pen position
+ * if it fits in the viewport; its size is the device's, and textsize and
+ * textang do not act on it.
+ *
+ * Font files are looked up as VFONTLIB/name, or, without VFONTLIB, in the
+ * installed font directory and then in the build tree's; then as name itself.
+ * vstart loads "futura.l" (else selects "small") and sets textsize(0.05, 0.05).
+ *
+ * Font units: a Hershey glyph's own coordinates. The font size is the larger
+ * of the character cell's height and the fixed character width; textsize
+ * makes it the given world width and height. Character codes start at 32;
+ * string bytes 128..255 count as codes below 32.
+ * ------------------------------------------------------------------------ */
+
+/* Make a font current: a Hershey font file if one of that name loads, else
+ * the device's hardware font of that name (fatal if it has none). The name
+ * of the current font does nothing. A name beginning with '/' or '\' is
+ * remembered by its part after the last '/' or '\'. */
+void font(const char *name);
+/* Read a Hershey font file and make it current: 1 if loaded, 0 if not found
+ * or not a whole, consistent font file (the font in memory is then kept). */
+int loadfontfile(const char *name);
+/* Characters in the current Hershey font; 128 while a hardware font is
+ * current. Needs no device. */
+int fontcharcount(void);
+
+/* World width and height of the font size (Hershey fonts only). */
+void textsize(double width, double height);
+/* Direction of Hershey text in degrees, counter-clockwise from world x. */
+void textang(double angle);
+/* Centre text on the current position (low 8 bits: 0 off, else on). */
+void textcentering(int onoff);
+/* Give every Hershey character the font's fixed width (low 8 bits). */
+void textfixedwidth(int onoff);
+
+/* World width of character c and the height of the character cell. */
+void getcharsize(char c, float *width, float *height);
+/* World width and height of the font size, or of one hardware character. */
+float getfontwidth(void);
+float getfontheight(void);
+void getfontdims(float *width, float *height);
+/* World width of s in the current font and size. */
+float strlength(const char *s);
+
+/* Draw a character or a string at the current position, which then stands
+ * after it: along the text direction for Hershey text, along world x for
+ * hardware text. drawchar takes a code (codes outside the font draw its first
+ * or last glyph); drawstr centres the whole string when centring is on;
+ * drawhstr draws the characters one by one from the current position. */
+void drawchar(int c);
+void drawhstr(const char *s);
+void drawstr(const char *s);
+
+/* Draw s stretched to fill the box of lower-left corner (x, y) exactly; the
+ * text scale is restored afterwards. Hershey fonts only. */
+void boxtext(double x, double y, double width, double height, const char *s);
+/* Scale Hershey text so that n characters of the fixed width fill width and
+ * the cell fills height; a later textsize replaces it. */
+void boxfit(double width, double height, int n);
+
 #ifdef __cplusplus
 }
 #endif

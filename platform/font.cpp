@@ -14,8 +14,8 @@ namespace kalto::layer {
 namespace {
 
 constexpr const char *FONTFILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// Pixels per em: gives a cell of 16 rows, the height of the system font the
-// window sizes were chosen for.
+// Pixels per em: a cell of 17 rows (13 above the baseline, 4 below) and an
+// average width of 7, close to the system font the window sizes were made for.
 constexpr int PIXELSIZE = 13;
 constexpr int GLYPHS = 256;
 

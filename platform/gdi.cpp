@@ -17,6 +17,7 @@ enum class ObjKind { pen, brush, bitmap, font };
 struct GdiObject {
   bool alive = false;
   uint32_t gen = 0;
+  int slot = -1;
   ObjKind kind = ObjKind::pen;
   bool stock = false;
   bool hollow = false;  // the null pen and brush draw nothing
@@ -30,6 +31,7 @@ enum class DCKind { memory, window, screen };
 struct DC {
   bool alive = false;
   uint32_t gen = 0;
+  int slot = -1;
   DCKind kind = DCKind::screen;
   HWND wnd = nullptr;
   bool paintclip = false;

@@ -74,7 +74,8 @@ char mnemonic(const char *s);  // upper-case letter after '&', 0 if none
 
 // ------------------------------------------------------------------------
 // Handles: 64-bit values carrying a type tag, a generation and a slot, so a
-// stale handle or one of another type is recognised and refused.
+// stale handle or one of another type is recognised and refused. A record
+// has alive, gen and slot members.
 // ------------------------------------------------------------------------
 
 static_assert(sizeof(uintptr_t) == 8, "handles carry tag, generation and slot");
@@ -115,19 +116,18 @@ class HandleTable {
     slots_[index] = T();
     slots_[index].alive = true;
     slots_[index].gen = gen;
+    slots_[index].slot = index;
     return &slots_[index];
   }
   void remove(T *t) {
     uint32_t gen = t->gen;
+    int slot = t->slot;
     *t = T();
     t->gen = gen;
-    free_.push_back(indexof(t));
+    t->slot = slot;
+    free_.push_back(slot);
   }
-  int indexof(const T *t) const {
-    for (size_t i = 0; i < slots_.size(); i++)
-      if (&slots_[i] == t) return int(i);
-    return -1;
-  }
+  int indexof(const T *t) const { return t ? t->slot : -1; }
   void *handle(const T *t) const {
     return reinterpret_cast<void *>(uintptr_t(tag) << 48 | uintptr_t(t->gen) << 16 |
                                     uintptr_t(indexof(t) + 1));
@@ -150,6 +150,7 @@ struct DialogState;
 struct Window {
   bool alive = false;
   uint32_t gen = 0;
+  int slot = -1;
   Kind kind = Kind::app;
   WNDPROC proc = nullptr;
   std::string title;

@@ -15,7 +15,7 @@ constexpr int ITEMPADX = 16;  // blank either side of an item's text
 constexpr int ITEMPADY = 3;   // blank above and below an item's text
 constexpr uint32_t MENUFACE = 0xffffff, MENUTEXT = 0x000000;
 constexpr uint32_t HIGHLIGHT = 0x000080, HIGHLIGHTTEXT = 0xffffff;
-static_assert(MENUHEIGHT >= 2 + 16, "a title's text and the bar's bottom line fit");
+static_assert(MENUHEIGHT >= 17 + 1, "the system font's 17-row cell and the bar's bottom line fit");
 
 int itemheight() { return fontmetrics().height + 2 * ITEMPADY; }
 

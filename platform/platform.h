@@ -101,8 +101,11 @@ constexpr UINT WM_ACTIVATE = 0x0006;  // wParam WA_*; HIWORD(lParam) nonzero: mi
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;  // the user asked to close; DefWindowProc destroys
 constexpr UINT WM_QUIT = 0x0012;   // wParam: the code given to PostQuitMessage
-constexpr UINT WM_NCMOUSEMOVE = 0x00A0;    // pointer over the menu bar
-constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;  // wParam HTMENU: press on the menu bar
+// The pointer over the menu bar, and a press there (wParam HTMENU); lParam is
+// the point in the window's pixels, menu bar rows first. DefWindowProc opens
+// the popup under a press.
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_KEYDOWN = 0x0100;  // wParam: virtual key; lParam: see below
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;  // wParam: the character (8 bits)

@@ -1,18 +1,15 @@
-// Start-up font: the hardware font "small" of the device, until the Hershey
-// fonts can be loaded.
+// The text defaults every device start applies, after the driver has started.
 #include "text/textstart.h"
 
-#include <cstring>
-
-#include "core/devstate.h"
+#include "kalto.h"
 
 namespace kalto {
 
 void textstartdefaults() {
-  AttributeNode *a = devstate.atop;
-  if (!devstate.drv.Dfont(devstate.drv.smallfont)) vfail("font: unable to open small font");
-  std::strcpy(a->fontname, "small");
-  a->softfont = 0;
+  // The Hershey font "futura.l", or the device's own small font without it.
+  if (!loadfontfile("futura.l")) font("small");
+  // Acts on a Hershey font only: a hardware font keeps the device's size.
+  textsize(0.05, 0.05);
 }
 
 }  // namespace kalto

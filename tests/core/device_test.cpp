@@ -57,7 +57,8 @@ TEST_F(Lifecycle, RestartKeepsNodesColourAndStackDepthAndResetsDefaults) {
   EXPECT_EQ(std::memcmp(devstate.cpw, origin, sizeof origin), 0);
   EXPECT_EQ(devstate.atop->fill + devstate.atop->hatch + devstate.atop->backface, 0);
   EXPECT_FLOAT_EQ(devstate.atop->hatchpitch, 0.1f);
-  EXPECT_STREQ(devstate.atop->fontname, "small");
+  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
+  EXPECT_EQ(devstate.atop->softfont, 1);
   // The pushed levels are still there underneath.
   popmatrix();
   popviewport();
@@ -70,17 +71,19 @@ TEST_F(Lifecycle, StartWhileRunningStopsTheRunningDevice) {
   ::testing::internal::CaptureStdout();
   vstart("dxy");
   vexit();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), crlf("S 3\nJ 0\n") + "\x1b.)");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), crlf("J 0\n") + "\x1b.)");
   EXPECT_EQ(readfile(path_), hpglstart(7721, 7320) + crlf("PU 0 0;\nPD 7320 7320;\nSP 0;\n") + "\x1b.)");
 }
 
 TEST_F(Lifecycle, SwitchKeepsViewportFractionsFontAndDrawingState) {
   start("hpgla4");
+  font("small");
   viewport(-0.5, 0.5, 0, 1);
   color(2);
   move2(0.25, 0.5);
   ::testing::internal::CaptureStdout();
-  vnewdev("dxy");  // the HPGL file is closed: the new device writes to standard output
+  vnewdev("dxy");  // the HPGL file is closed: the new device writes to standard output,
+                   // starting with the size command of its own "small" font
   EXPECT_EQ(devstate.vpminx, 480);
   EXPECT_EQ(devstate.vpmaxx, 1440);
   EXPECT_EQ(devstate.vpminy, 960);

@@ -157,7 +157,7 @@ TEST(FatalStream, ProgramEndingWithoutVexitKeepsItsOutput) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(readfile(path), crlf("S 3\nM 0,0\nD 1920,1920\n"));
+  EXPECT_EQ(readfile(path), crlf("M 0,0\nD 1920,1920\n"));
   std::remove(path.c_str());
 }
 

@@ -22,9 +22,11 @@ cc -o "$work/outside" "$src/tests/install/outside.c" $flags || { echo "FAIL: bui
 run() { "$work/outside" "$@" >"$work/out" 2>"$work/err"; echo $? >"$work/status"; }
 
 # The start sequence of every device name, with the start-up font.
-# What the start-up font writes on each family: the hardware font's size.
-printf 'SI 0.1600 0.3200;\r\n' >"$work/font.hpgl"
-printf 'S 3\r\n' >"$work/font.dxy"
+# What the start-up font writes on each family: nothing, as it is the Hershey
+# font futura.l (found in the build tree, which the installed library also
+# knows), not a hardware font with a size command.
+: >"$work/font.hpgl"
+: >"$work/font.dxy"
 hpgl() { printf '\033.(;\033.I81;;17;\033.N;19:IN;IP 0,0,%s,%s;SC 0,%s,0,%s;' "$1" "$1" "$2" "$2"; cat "$work/font.hpgl"; }
 for row in "hpgla1 21000 21360" "hpgla3 10000 10560" "hpgla4 7721 7320" "hpgla2 13000 13440" \
            "hpgl 13000 13440" "hpglxyz 13000 13440" "hpgla4-landscape 7721 7320"; do
@@ -47,7 +49,8 @@ check "worked dxy" "$work/expected" "$work/out"
 
 # A connected polyline inside the view: one pen-up move, then draws only.
 run polyline hpgla4
-moves=$(grep -c '^PU' "$work/out"); draws=$(grep -c '^PD' "$work/out")
+# The first command follows the start sequence on its line.
+moves=$(grep -o 'PU -*[0-9]' "$work/out" | wc -l); draws=$(grep -o 'PD -*[0-9]' "$work/out" | wc -l)
 if [ "$moves" != 1 ] || [ "$draws" != 100 ]; then echo "FAIL: polyline: $moves moves, $draws draws"; fail=1; fi
 
 # Fatal texts on standard error with status 1.

@@ -24,6 +24,11 @@ std::string readfile(const std::string &path) {
   return s.str();
 }
 
+void writefile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string temppath(const std::string &stem) {
   static int serial = 0;
   const char *dir = std::getenv("TMPDIR");
@@ -64,14 +69,11 @@ std::string PlotterTest::finish() {
 
 std::string PlotterTest::body() {
   std::string all = finish();
-  const std::string startend = "SI 0.1600 0.3200;\r\n";
-  std::size_t from = all.find(startend);
-  if (from == std::string::npos) {
-    from = all.find("S 3\r\n");  // DXY
-    from = from == std::string::npos ? 0 : from + 5;
-  } else {
-    from += startend.size();
-  }
+  // The HPGL start sequence ends with its scaling command and no line end;
+  // the DXY start writes nothing.
+  std::size_t from = 0;
+  const std::size_t scale = all.find(";SC 0,");
+  if (scale != std::string::npos) from = all.find(';', scale + 1) + 1;
   std::size_t to = all.rfind("SP 0;\r\n\x1b.)");
   if (to == std::string::npos) to = all.rfind("J 0\r\n\x1b.)");
   return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
@@ -79,8 +81,7 @@ std::string PlotterTest::body() {
 
 std::string hpglstart(int p, int size) {
   std::ostringstream s;
-  s << "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0," << p << "," << p << ";SC 0," << size << ",0," << size
-    << ";SI 0.1600 0.3200;\r\n";
+  s << "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0," << p << "," << p << ";SC 0," << size << ",0," << size << ";";
   return s.str();
 }
 

@@ -18,6 +18,7 @@ namespace kaltotest {
 std::string crlf(const std::string &text);
 
 std::string readfile(const std::string &path);
+void writefile(const std::string &path, const std::string &bytes);
 
 // A fresh path in the temporary directory, removed by the caller.
 std::string temppath(const std::string &stem);
@@ -35,13 +36,16 @@ class PlotterTest : public ::testing::Test {
   void start(const char *device);
   std::string finish();
   // The bytes written after the start sequence and before the closing one.
+  // The start-up font is the Hershey font "futura.l", which writes nothing;
+  // a hardware font selected later shows its size command here.
   std::string body();
 
   std::string path_;
 };
 
-// The start sequence an HPGL paper size writes, with the start-up font's
-// size command.
+// The start sequence an HPGL paper size writes. It has no line end, and the
+// start-up Hershey font adds no size command, so the first command follows
+// on the same line.
 std::string hpglstart(int p, int size);
 // The closing sequence of both families.
 std::string plotterend(const char *pencmd);

@@ -16,33 +16,49 @@ void labelat(int x, int y, const char *text) {
   devstate.drv.Dstring(text);
 }
 
-class PlotterStream : public PlotterTest {
- protected:
-  // Pen 1, the bottom and right edges of the square, a label at (100, 200).
-  std::string workedexample(const char *device) {
-    start(device);
-    color(1);
-    move2(-1, -1);
-    draw2(1, -1);
-    draw2(1, 1);
-    labelat(100, 200, "Hi");
-    return finish();
-  }
+// The world point that the full viewport maps onto device (x, y), for a
+// surface of `size` units.
+double worldat(int d, int size) { return (d - size / 2.0) / (size / 2.0); }
+
+class PlotterStream : public PlotterTest {};
+
+// Both worked examples through the public operations alone: the hardware
+// font "small", a pen, two lines and a label "Hi" at device (100, 200).
+struct WorkedExample {
+  const char *device;
+  int size;
+  std::string stream;
 };
 
-TEST_F(PlotterStream, HpglA4WorkedExample) {
-  EXPECT_EQ(workedexample("hpgla4"), "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0,7721,7721;SC 0,7320,0,7320;SI 0.1600 0.3200;\r\n"
-                      "SP 1;\r\nPU 0 0;\r\nPD 7320 0;\r\nPD 7320 7320;\r\nPU 100 200;\r\nLBHi\x03\r\n"
-                      "SP 0;\r\n\x1b.)");
+class WorkedExamples : public PlotterTest, public ::testing::WithParamInterface<WorkedExample> {};
+
+TEST_P(WorkedExamples, ComeOutByteForByte) {
+  const WorkedExample &w = GetParam();
+  start(w.device);
+  font("small");
+  color(1);
+  move2(-1, -1);
+  draw2(1, -1);
+  draw2(1, 1);
+  move2(worldat(100, w.size), worldat(200, w.size));
+  drawstr("Hi");
+  EXPECT_EQ(finish(), w.stream);
 }
 
-TEST_F(PlotterStream, DxyWorkedExample) {
-  EXPECT_EQ(workedexample("dxy"), crlf("S 3\nJ 1\nM 0,0\nD 1920,0\nD 1920,1920\nM 100,200\nPHi\nJ 0\n") + "\x1b.)");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkedExamples,
+    ::testing::Values(
+        WorkedExample{"hpgla4", 7320,
+                      "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0,7721,7721;SC 0,7320,0,7320;SI 0.1600 0.3200;\r\n"
+                      "SP 1;\r\nPU 0 0;\r\nPD 7320 0;\r\nPD 7320 7320;\r\nPU 100 200;\r\nLBHi\x03\r\n"
+                      "SP 0;\r\n\x1b.)"},
+        WorkedExample{"dxy", 1920,
+                      crlf("S 3\nJ 1\nM 0,0\nD 1920,0\nD 1920,1920\nM 100,200\nPHi\nJ 0\n") + "\x1b.)"}),
+    [](const auto &info) { return std::string(info.param.device); });
 
 struct StartCase {
   const char *name;
-  std::string start;  // bytes of the start sequence and the start-up font
+  std::string start;  // bytes of the start sequence
   int sizex, sizesx;
   const char *devname;
 };
@@ -73,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"hpgla2", hpglstart(13000, 13440), 13440, 18734, "hpgl"},
                       StartCase{"hpgl", hpglstart(13000, 13440), 13440, 18734, "hpgl"},
                       StartCase{"hpgla5", hpglstart(13000, 13440), 13440, 18734, "hpgl"},
-                      StartCase{"dxy", crlf("S 3\n"), 1920, 2668, "dxy"},
-                      StartCase{"dxy-plotter", crlf("S 3\n"), 1920, 2668, "dxy"}),
+                      StartCase{"dxy", "", 1920, 2668, "dxy"},
+                      StartCase{"dxy-plotter", "", 1920, 2668, "dxy"}),
     [](const auto &info) {
       std::string n = info.param.name;
       for (char &c : n)
@@ -133,6 +149,7 @@ TEST_F(PlotterStream, DriverOperationEdgeCases) {
 
 TEST_F(PlotterStream, DxyFontsAndPens) {
   start("dxy");
+  font("small");
   EXPECT_FLOAT_EQ(devstate.hwcharw, 24.25f);
   EXPECT_FLOAT_EQ(devstate.hwcharh, 48.5f);
   EXPECT_EQ(devstate.drv.Dfont("large"), 1);
@@ -140,7 +157,7 @@ TEST_F(PlotterStream, DxyFontsAndPens) {
   EXPECT_FLOAT_EQ(devstate.hwcharh, 72.75f);
   EXPECT_EQ(devstate.drv.Dfont("huge"), 0);
   color(0);
-  EXPECT_EQ(body(), crlf("S 5\nJ 0\n"));
+  EXPECT_EQ(body(), crlf("S 3\nS 5\nJ 0\n"));
 }
 
 // Label text is application data: a byte that would end the label is written
