@@ -287,6 +287,20 @@ TEST_F(WindowDevice, ARepaintCopiesTheBackBufferAgain) {
     for (int x = 0; x < devstate.sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
 }
 
+// The window has one font: any name that is not a Hershey font file is
+// taken as it, and the hardware character size is left alone.
+TEST_F(WindowDevice, EveryHardwareFontNameIsAccepted) {
+  devstate.hwcharw = 7;
+  devstate.hwcharh = 9;
+  for (const char *name : {"large", "small", "no such font"}) {
+    font(name);
+    EXPECT_STREQ(devstate.atop->fontname, name);
+    EXPECT_EQ(devstate.atop->softfont, 0);
+  }
+  EXPECT_EQ(devstate.hwcharw, 7);
+  EXPECT_EQ(devstate.hwcharh, 9);
+}
+
 // This program has its own main: the device sets up the class, the
 // instance and the resources itself, and the About box works.
 TEST_F(WindowDevice, StartsWithoutTheShellsEntryAndItsAboutBoxWorks) {
@@ -308,6 +322,7 @@ TEST_F(WindowDevice, StartsWithoutTheShellsEntryAndItsAboutBoxWorks) {
 TEST_F(WindowDevice, SwitchingToAPlotterKeepsTheViewportFractionsAndTheSmallFont) {
   const std::string path = temppath("switch");
   viewport(-0.5, 0.5, -1, 0);
+  font("small");
   ASSERT_STREQ(devstate.atop->fontname, "small");
   voutput(path.c_str());
   vnewdev("hpgla4");
@@ -320,8 +335,8 @@ TEST_F(WindowDevice, SwitchingToAPlotterKeepsTheViewportFractionsAndTheSmallFont
   EXPECT_EQ(devstate.vpminy, 0);
   EXPECT_EQ(devstate.vpmaxy, 3660);
   vexit();
-  // The plotter's start and its small font, and nothing drawn.
-  EXPECT_EQ(readfile(path), hpglstart(7721, 7320) + plotterend("SP 0;"));
+  // The plotter's start, the size of its small font, and nothing drawn.
+  EXPECT_EQ(readfile(path), hpglstart(7721, 7320) + "SI 0.1600 0.3200;\r\n" + plotterend("SP 0;"));
   std::remove(path.c_str());
 }
 
