@@ -40,7 +40,9 @@ TEST_F(WindowDevice, DefaultWindowIsASquareOfTwoThirdsOfTheScreenWidth) {
   EXPECT_NE(GetBitmapPixel(shell.backbitmap, side - 2, side - 2), CLR_INVALID);
   EXPECT_EQ(GetBitmapPixel(shell.backbitmap, side - 1, 0), CLR_INVALID);
   EXPECT_EQ(GetBitmapPixel(shell.backbitmap, 0, side - 1), CLR_INVALID);
-  EXPECT_EQ(getdepth(), GetDeviceCaps(GetDC(nullptr), PLANES));
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(getdepth(), GetDeviceCaps(screen, PLANES));
+  ReleaseDC(nullptr, screen);
   float fx, fy;
   getsurfacefactors(&fx, &fy);
   EXPECT_EQ(fx, 1.0f);
