@@ -73,8 +73,12 @@ void clipline(Vector p0, Vector p1) {
 void clipend(Vector p0, Vector p1) {
   boundaries(devstate.edgecoords[0], p0);
   boundaries(devstate.edgecoords[1], p1);
+  const float *b = devstate.edgecoords[1];
   float tout = 1.0f;
-  for (int i = 0; i < NPLANES; i++) {
+  // The common case of a connected polyline: the end is inside every plane.
+  const bool endinside = b[0] >= 0.0f && b[1] >= 0.0f && b[2] >= 0.0f && b[3] >= 0.0f && b[4] >= 0.0f &&
+                         b[5] >= 0.0f;
+  for (int i = 0; i < NPLANES && !endinside; i++) {
     const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
     if (a >= 0.0f && b < 0.0f) {
       const float t = a / (a - b);

@@ -38,10 +38,21 @@ void mult4x4(Matrix res, const Matrix a, const Matrix b) {
                                      static_cast<double>(a[i][3]) * b[3][j]);
 }
 
+namespace {
+// Two doubles side by side: each lane forms its element's sum in the same
+// order as the scalar formula, so the result is identical, in half the steps.
+using DoublePair = double __attribute__((vector_size(16)));
+inline DoublePair widen(const float *f) { return DoublePair{f[0], f[1]}; }
+}  // namespace
+
 void multvector(Vector res, const Vector v, const Matrix m) {
-  for (int c = 0; c < 4; c++)
-    res[c] = static_cast<float>(static_cast<double>(v[0]) * m[0][c] + static_cast<double>(v[1]) * m[1][c] +
-                                static_cast<double>(v[2]) * m[2][c] + static_cast<double>(v[3]) * m[3][c]);
+  const DoublePair x = {v[0], v[0]}, y = {v[1], v[1]}, z = {v[2], v[2]}, w = {v[3], v[3]};
+  const DoublePair lo = x * widen(&m[0][0]) + y * widen(&m[1][0]) + z * widen(&m[2][0]) + w * widen(&m[3][0]);
+  const DoublePair hi = x * widen(&m[0][2]) + y * widen(&m[1][2]) + z * widen(&m[2][2]) + w * widen(&m[3][2]);
+  res[0] = static_cast<float>(lo[0]);
+  res[1] = static_cast<float>(lo[1]);
+  res[2] = static_cast<float>(hi[0]);
+  res[3] = static_cast<float>(hi[1]);
 }
 
 void multcolvector(Vector res, const Vector v, const Matrix m) {

@@ -1,5 +1,5 @@
 /* kalto's side of the peer comparison.
- * Usage: kalto_peer polyline COUNT OUTPUT */
+ * Usage: kalto_peer polyline|text COUNT OUTPUT */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +21,22 @@ static void polyline(long count) {
   vexit();
 }
 
+static void text(long count) {
+  Sequence s;
+  seqstart(&s);
+  char line[TEXTLEN + 1];
+  vstart("hpgla4");
+  font("futura.l");
+  textsize(TEXTSIZE, TEXTSIZE);
+  for (long i = 0; i < count; i++) {
+    double x = seqcoord(&s), y = seqcoord(&s);
+    seqtext(&s, line, TEXTLEN);
+    move2(x, y);
+    drawstr(line);
+  }
+  vexit();
+}
+
 int main(int argc, char **argv) {
   if (argc != 4) {
     fprintf(stderr, "usage: kalto_peer polyline COUNT OUTPUT\n");
@@ -30,6 +46,8 @@ int main(int argc, char **argv) {
   voutput(argv[3]);
   if (strcmp(argv[1], "polyline") == 0) {
     polyline(count);
+  } else if (strcmp(argv[1], "text") == 0) {
+    text(count);
   } else {
     fprintf(stderr, "kalto_peer: unknown workload %s\n", argv[1]);
     return 2;

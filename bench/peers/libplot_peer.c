@@ -1,5 +1,5 @@
 /* GNU libplot's side of the peer comparison, drawing what kalto_peer draws.
- * Usage: libplot_peer polyline COUNT OUTPUT */
+ * Usage: libplot_peer polyline|text COUNT OUTPUT */
 #include <stdio.h>
 /* plot.h needs FILE declared first. */
 #include <plot.h>
@@ -39,6 +39,23 @@ static void polyline(long count, FILE *out) {
   closeplotter(p);
 }
 
+/* libplot's stroked Hershey font, the nearest to kalto's futura.l. */
+static void text(long count, FILE *out) {
+  Sequence s;
+  seqstart(&s);
+  char line[TEXTLEN + 1];
+  plPlotter *p = openplotter("hpgl", out);
+  pl_fontname_r(p, "HersheySans");
+  pl_ffontsize_r(p, TEXTSIZE);
+  for (long i = 0; i < count; i++) {
+    double x = seqcoord(&s), y = seqcoord(&s);
+    seqtext(&s, line, TEXTLEN);
+    pl_fmove_r(p, x, y);
+    pl_alabel_r(p, 'l', 'b', line);
+  }
+  closeplotter(p);
+}
+
 int main(int argc, char **argv) {
   if (argc != 4) {
     fprintf(stderr, "usage: libplot_peer polyline COUNT OUTPUT\n");
@@ -49,6 +66,8 @@ int main(int argc, char **argv) {
   if (!out) return 1;
   if (strcmp(argv[1], "polyline") == 0) {
     polyline(count, out);
+  } else if (strcmp(argv[1], "text") == 0) {
+    text(count, out);
   } else {
     fprintf(stderr, "libplot_peer: unknown workload %s\n", argv[1]);
     return 2;

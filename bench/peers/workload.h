@@ -24,4 +24,14 @@ static inline double seqnext(Sequence *s) {
 /* A coordinate inside the view: -0.9 .. 0.9. */
 static inline double seqcoord(Sequence *s) { return seqnext(s) * 1.8 - 0.9; }
 
+/* A string of n printable characters (n + 1 bytes with the terminator). */
+static inline void seqtext(Sequence *s, char *text, int n) {
+  for (int i = 0; i < n; i++) text[i] = (char)(' ' + 1 + (int)(seqnext(s) * 94));
+  text[n] = '\0';
+}
+
+/* Sizes of the text workload: strings of TEXTLEN characters, TEXTSIZE high. */
+enum { TEXTLEN = 40 };
+static const double TEXTSIZE = 0.02;
+
 #endif

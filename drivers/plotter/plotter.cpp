@@ -76,13 +76,15 @@ void usecommands(const CommandSet &set) {
   drawcmd = compilepoint(set.cmddraw);
 }
 
+// Each piece is copied whole (a fixed-size copy is one move) and the end is
+// then set by its length; the reserved room covers the slack.
 void writepoint(const PointCommand &c, int x, int y) {
   char *p = sinkreserve(sink, 3 * PointCommand::PIECE + 2 * INTCHARS);
-  std::memcpy(p, c.piece[0], c.len[0]);
+  std::memcpy(p, c.piece[0], PointCommand::PIECE);
   p = formatint(p + c.len[0], x);
-  std::memcpy(p, c.piece[1], c.len[1]);
+  std::memcpy(p, c.piece[1], PointCommand::PIECE);
   p = formatint(p + c.len[1], y);
-  std::memcpy(p, c.piece[2], c.len[2]);
+  std::memcpy(p, c.piece[2], PointCommand::PIECE);
   sinkcommit(sink, p + c.len[2]);
 }
 

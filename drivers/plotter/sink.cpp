@@ -45,17 +45,42 @@ void sinkcommit(ByteSink &s, char *end) {
   s.total += n;
 }
 
+namespace {
+// "00" to "99": two digits per division.
+constexpr char digitpairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+}  // namespace
+
 char *formatint(char *p, int v) {
   unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
   if (v < 0) *p++ = '-';
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (n > 0) *p++ = digits[--n];
-  return p;
+  const int ndigits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : u < 100000 ? 5 : 10;
+  if (ndigits == 10) {  // rare: device coordinates have at most five digits
+    char digits[10], *d = digits + sizeof digits;
+    do {
+      *--d = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - d);
+    std::memcpy(p, d, n);
+    return p + n;
+  }
+  char *end = p + ndigits, *d = end;
+  while (u >= 100) {
+    const unsigned pair = (u % 100) * 2;
+    u /= 100;
+    *--d = digitpairs[pair + 1];
+    *--d = digitpairs[pair];
+  }
+  if (u >= 10) {
+    *--d = digitpairs[u * 2 + 1];
+    *--d = digitpairs[u * 2];
+  } else {
+    *--d = static_cast<char>('0' + u);
+  }
+  return end;
 }
 
 void sinkputint(ByteSink &s, int v) { sinkcommit(s, formatint(sinkreserve(s, INTCHARS), v)); }
