@@ -220,7 +220,10 @@ WORD RegisterClass(const WNDCLASS *cls);
 HWND CreateWindow(const char *classname, const char *title, DWORD style, int x,
                   int y, int width, int height, HWND parent, HMENU menu,
                   HINSTANCE instance, void *param);
-// Destroy the window and the windows it owns; WM_DESTROY is sent first.
+// Destroy the windows it owns, then the window: it leaves the screen (and is
+// no longer minimised), gets WM_ACTIVATE with WA_INACTIVE if it was shown,
+// then WM_DESTROY. Messages already posted to it stay queued and dispatch to
+// nobody.
 BOOL DestroyWindow(HWND hwnd);
 
 constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5,

@@ -306,7 +306,14 @@ BOOL DestroyWindow(HWND hwnd) {
   w->destroying = true;
   for (Window *o : livewindows())
     if (o->owner == hwnd) DestroyWindow(handleof(o));
-  if (w->proc) w->proc(hwnd, WM_DESTROY, 0, 0);
+  if (!(w = findwindow(hwnd))) return TRUE;
+  // The window leaves the screen first: no longer minimised, and no longer
+  // active, which it is told before it is told of its destruction.
+  bool wasshown = w->visible;
+  w->visible = false;
+  w->iconic = false;
+  if (w->proc && wasshown) w->proc(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  if ((w = findwindow(hwnd)) && w->proc) w->proc(hwnd, WM_DESTROY, 0, 0);
   w = findwindow(hwnd);
   if (!w) return TRUE;
   if (input.capture == hwnd) {

@@ -23,7 +23,7 @@ TEST(Entry, TheArgumentsBecomeOneCommandLineJoinedByBlanks) {
 
 TEST(Backends, X11DeclinesQuietlyWhenNoDisplayAnswersAndMemoryTakesOver) {
   int status;
-  Child c = spawn({demo, "--backend"}, {{"DISPLAY", ":97"}, {"KALTO_BACKEND", ""}});
+  Child c = spawn({demo, "--backend"}, {{"DISPLAY", ":65000"}, {"KALTO_BACKEND", ""}});
   std::string line;
   ASSERT_TRUE(expectline(c, "backend", &line));
   EXPECT_EQ(line, "backend memory");
@@ -35,7 +35,7 @@ TEST(Backends, X11DeclinesQuietlyWhenNoDisplayAnswersAndMemoryTakesOver) {
 }
 
 TEST(Backends, AForcedBackendThatCannotOpenFailsTheWindowWithAMessage) {
-  Child c = spawn({demo}, {{"DISPLAY", ":97"}, {"KALTO_BACKEND", "x11"}});
+  Child c = spawn({demo}, {{"DISPLAY", ":65000"}, {"KALTO_BACKEND", "x11"}});
   EXPECT_TRUE(expectline(c, "createwindow failed"));
   EXPECT_EQ(finish(c), 1);
   EXPECT_EQ(c.errors, "kalto: display backend \"x11\" cannot be opened\n");

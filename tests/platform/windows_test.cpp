@@ -199,9 +199,58 @@ TEST_F(Windows, ClosingDestroysTheWindowAndItsDestroyHandlerEndsTheLoop) {
   EXPECT_EQ(taken, 1);  // WM_CLOSE, then the quit request of WM_DESTROY
   EXPECT_EQ(m.wParam, 0u);
   EXPECT_FALSE(IsWindow(w));
-  ASSERT_GE(received.size(), 2u);
+  ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0].message, WM_CLOSE);
-  EXPECT_EQ(received[1].message, WM_DESTROY);
+  EXPECT_EQ(received[1].message, WM_ACTIVATE);
+  EXPECT_EQ(received[1].wParam, WA_INACTIVE);
+  EXPECT_EQ(received[2].message, WM_DESTROY);
+}
+
+// A procedure that notes, as an application tracking its minimised state
+// would, whether the window is minimised when told of its activation.
+bool minimisedatactivate = true;
+LRESULT activationproc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE) minimisedatactivate = IsIconic(hwnd);
+  return recordingproc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Windows, AWindowClosedWhileMinimisedIsNoLongerMinimisedWhenItGoes) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = activationproc;
+  wc.lpszClassName = "KaltoActivationClass";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("KaltoActivationClass", "a", WS_OVERLAPPEDWINDOW, 0, 0, 50,
+                        50 + CAPTIONHEIGHT, nullptr, nullptr, AppInstance(), nullptr);
+  ShowWindow(w, SW_SHOWNORMAL);
+  memorydisplay::minimise(w);
+  dispatchall();
+  EXPECT_TRUE(minimisedatactivate);
+  memorydisplay::close(w);
+  dispatchall();
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_FALSE(minimisedatactivate);  // so a loop that waits for a restore ends
+}
+
+TEST_F(Windows, TheDisplayShowsTheLatestPixelsWheneverTheProgramWaits) {
+  HWND w = makewindow(80, 60);
+  dispatchall();
+  HDC dc = GetDC(w);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (int i = 0; i < 200; i++) {  // many small primitives, no message call between
+    MoveTo(dc, i % 80, 0);
+    LineTo(dc, 79 - i % 80, 59);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  ReleaseDC(w, dc);
+  MSG m;
+  GetMessage(&m, nullptr, 0, 0);  // waits: nothing drives the display
+  RECT s;
+  GetWindowScreenRect(w, &s);
+  for (int y = 0; y < s.bottom - s.top; y++)
+    for (int x = 0; x < s.right - s.left; x++)
+      ASSERT_EQ(memorydisplay::shownpixel(w, x, y), GetWindowPixel(w, x, y)) << x << "," << y;
 }
 
 TEST_F(Windows, StaleWindowHandlesAreRefused) {

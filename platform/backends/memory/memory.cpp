@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 
@@ -19,6 +20,8 @@ namespace {
 using layer::RawEvent;
 
 struct State {
+  std::vector<layer::Surface> screens;  // what is shown, by window index
+  int presents = 0;
   WaitHook hook = nullptr;
   unsigned injected = 0;  // raw events given to the layer so far
   int answers = 0;
@@ -120,6 +123,16 @@ bool pressbutton(HWND dialog, int id) {
   return true;
 }
 
+COLORREF shownpixel(HWND hwnd, int x, int y) {
+  int i = indexof(hwnd);
+  if (i < 0 || size_t(i) >= state.screens.size()) return CLR_INVALID;
+  const layer::Surface &s = state.screens[size_t(i)];
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+  return layer::tocolorref(s.pixels[size_t(y) * s.width + size_t(x)]);
+}
+
+int presentcount() { return state.presents; }
+
 void setwaithook(WaitHook hook) { state.hook = hook; }
 int snapshotcount() { return state.answers; }
 
@@ -150,20 +163,40 @@ void memscreensize(int *w, int *h) {
   *w = memorydisplay::MEMORYSCREENWIDTH;
   *h = memorydisplay::MEMORYSCREENHEIGHT;
 }
-bool memcreate(int, const NativeWindow &) { return true; }
-void memdestroy(int) {}
+using memorydisplay::state;
+
+bool memcreate(int window, const NativeWindow &d) {
+  try {
+    if (state.screens.size() <= size_t(window)) state.screens.resize(size_t(window) + 1);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return makesurface(state.screens[size_t(window)], d.width, d.height);
+}
+
+void memdestroy(int window) {
+  if (window >= 0 && size_t(window) < state.screens.size()) state.screens[size_t(window)] = Surface();
+}
+
 void memshow(int, Show) {}
-void mempresent(int, const Surface &, const RECT &) {}
+
+void mempresent(int window, const Surface &s, const RECT &r) {
+  if (window < 0 || size_t(window) >= state.screens.size()) return;
+  Surface &screen = state.screens[size_t(window)];
+  rastercopy(Target{&screen, 0, 0, RECT{0, 0, screen.width, screen.height}}, r.left, r.top,
+             r.right - r.left, r.bottom - r.top, s, r.left, r.top);
+  state.presents++;
+}
 void memflush() {}
 
 // Input only comes from injection: a wait runs the hook and reports whether
 // it gave anything.
 bool mempoll(int waitms) {
   if (waitms == 0) return true;
-  unsigned before = memorydisplay::state.injected;
-  if (memorydisplay::state.hook) memorydisplay::state.hook();
+  unsigned before = state.injected;
+  if (state.hook) state.hook();
   else memorydisplay::headlessanswer();
-  return memorydisplay::state.injected != before;
+  return state.injected != before;
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ void close(HWND hwnd);  // as the window manager's close button
 // Click the dialog's push button with that identifier; false if none.
 bool pressbutton(HWND dialog, int id);
 
+// What the display shows of the window: the layer's pixels as of their last
+// presentation (CLR_INVALID outside), and how many presentations it got.
+COLORREF shownpixel(HWND hwnd, int x, int y);
+int presentcount();
+
 // Called when the application would wait with nothing queued; returns after
 // injecting input, or without (the wait then ends with the quit message).
 using WaitHook = void (*)();
