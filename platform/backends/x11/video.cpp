@@ -1,0 +1,105 @@
+// The X11 backend's entry in the backend table: opening the display,
+// declining quietly when it does not answer, and the screen's size.
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+
+#include "platform/backends/x11/x11.h"
+
+namespace kalto::layer {
+
+namespace x11 {
+
+Connection x;
+std::vector<Native> natives;
+
+bool usable() { return x.dpy && !x.lost; }
+
+int windowof(::Window xw) {
+  for (size_t i = 0; i < natives.size(); i++)
+    if (natives[i].xw == xw && xw != 0) return int(i);
+  return -1;
+}
+
+namespace {
+
+// Protocol errors (a window gone between two requests) are not fatal here.
+int onerror(Display *, XErrorEvent *) { return 0; }
+
+// A broken connection: stop using it. The program's next wait then finds
+// that nothing can arrive and ends with the quit message.
+int onioerror(Display *) {
+  x.lost = true;
+  return 0;
+}
+void onioexit(Display *, void *) { x.lost = true; }
+
+bool open() {
+  Display *dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  int screen = DefaultScreen(dpy);
+  Visual *v = DefaultVisual(dpy, screen);
+  int depth = DefaultDepth(dpy, screen);
+  // The layer's pixels are 0x00rrggbb; a true-colour visual with those masks
+  // takes them as they are. Other visuals are declined.
+  if (v->c_class != TrueColor || (depth != 24 && depth != 32) || v->red_mask != 0xff0000 ||
+      v->green_mask != 0xff00 || v->blue_mask != 0xff) {
+    XCloseDisplay(dpy);
+    return false;
+  }
+  x.dpy = dpy;
+  x.screen = screen;
+  x.root = RootWindow(dpy, screen);
+  x.visual = v;
+  x.depth = depth;
+  XSetErrorHandler(onerror);
+  XSetIOErrorHandler(onioerror);
+  XSetIOErrorExitHandler(dpy, onioexit, nullptr);
+  // Held keys then repeat as presses alone, without releases between them.
+  XkbSetDetectableAutoRepeat(dpy, True, nullptr);
+  x.gc = XCreateGC(dpy, x.root, 0, nullptr);
+  x.arrow = XCreateFontCursor(dpy, XC_left_ptr);
+  x.wmprotocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  x.wmdelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  x.netwmname = XInternAtom(dpy, "_NET_WM_NAME", False);
+  x.utf8string = XInternAtom(dpy, "UTF8_STRING", False);
+  x.netwmicon = XInternAtom(dpy, "_NET_WM_ICON", False);
+  x.netwmtype = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+  x.typenormal = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  x.typedialog = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  x.typemenu = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+  return true;
+}
+
+void close() {
+  if (!x.dpy) return;
+  if (!x.lost) {
+    for (Native &n : natives)
+      if (n.xw) XDestroyWindow(x.dpy, n.xw);
+    XFreeCursor(x.dpy, x.arrow);
+    XFreeGC(x.dpy, x.gc);
+    XCloseDisplay(x.dpy);
+  }
+  natives.clear();
+  x = Connection();
+}
+
+void screensize(int *w, int *h) {
+  *w = x.dpy ? DisplayWidth(x.dpy, x.screen) : 0;
+  *h = x.dpy ? DisplayHeight(x.dpy, x.screen) : 0;
+}
+
+}  // namespace
+
+bool create(int window, const NativeWindow &desc);
+void destroy(int window);
+void show(int window, Show how);
+void present(int window, const Surface &s, const RECT &r);
+void flush();
+bool poll(int waitms);
+
+}  // namespace x11
+
+const Backend x11backend = {"x11", x11::open, x11::close, x11::screensize, x11::create, x11::destroy,
+                            x11::show, x11::present, x11::flush, x11::poll};
+
+}  // namespace kalto::layer

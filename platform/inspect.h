@@ -1,0 +1,35 @@
+// Looking at what the layer shows, on any backend: a window's pixels, PNG
+// snapshots, and where things are. Tests, snapshots and tools use it; the
+// shell and the driver do not need it.
+#ifndef KALTO_PLATFORM_INSPECT_H
+#define KALTO_PLATFORM_INSPECT_H
+
+#include "platform/platform.h"
+
+namespace kalto {
+
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// The display backend in use ("x11" or "memory"), opening one if needed;
+// null when none can be opened.
+const char *DisplayBackendName();
+// The native window (menu bar and client area) on the screen.
+BOOL GetWindowScreenRect(HWND hwnd, RECT *rect);
+// A pixel of the native window (menu bar rows first); CLR_INVALID outside.
+COLORREF GetWindowPixel(HWND hwnd, int x, int y);
+// A pixel of a bitmap; CLR_INVALID outside or for a bad handle.
+COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
+// The native window's pixels as an 8-bit RGB PNG file.
+BOOL SaveWindowPNG(HWND hwnd, const char *path);
+// The window keys go to: a modal box while one is open.
+HWND GetActiveWindow();
+// The open popup menu of the window, or null.
+HWND GetOpenMenu(HWND hwnd);
+// Rectangles in the pixels of the window they belong to.
+BOOL GetDialogItemRect(HWND dialog, int id, RECT *rect);
+BOOL GetMenuTitleRect(HWND hwnd, int index, RECT *rect);
+BOOL GetMenuItemRect(HWND popup, int index, RECT *rect);
+
+}  // namespace kalto
+
+#endif

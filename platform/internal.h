@@ -1,0 +1,291 @@
+// The layer's own records, shared by its files and its backends. Nothing
+// outside platform/ includes this.
+#ifndef KALTO_PLATFORM_INTERNAL_H
+#define KALTO_PLATFORM_INTERNAL_H
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kalto::layer {
+
+// ------------------------------------------------------------------------
+// Pixels
+// ------------------------------------------------------------------------
+
+// Pixels are 0x00rrggbb, rows top to bottom: the order an X server with a
+// 24-bit true-colour visual takes them in, and PNG's channel order.
+struct Surface {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+// Size the surface and make it black. false (surface untouched) when a side
+// is out of 1..MAXSURFACESIDE or there is no memory.
+bool makesurface(Surface &s, int width, int height);
+
+constexpr uint32_t topixel(COLORREF c) {
+  return (c & 0xffu) << 16 | (c & 0xff00u) | (c >> 16 & 0xffu);
+}
+constexpr COLORREF tocolorref(uint32_t p) {
+  return RGB(int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff));
+}
+
+RECT intersect(const RECT &a, const RECT &b);
+RECT unite(const RECT &a, const RECT &b);  // an empty rectangle adds nothing
+inline bool isempty(const RECT &r) { return r.left >= r.right || r.top >= r.bottom; }
+
+// Where a device context draws: logical (x, y) is surface pixel
+// (x + ox, y + oy), and only pixels inside clip (surface coordinates) change.
+struct Target {
+  Surface *surface = nullptr;
+  int ox = 0, oy = 0;
+  RECT clip{0, 0, 0, 0};
+};
+
+void rasterfill(const Target &t, const RECT &r, uint32_t px);
+// Integer line from (x0, y0) towards (x1, y1), end pixel excluded.
+void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px);
+// Fill by sampling pixel corners, left and top edges inside, right and bottom
+// outside. false when there is no memory for the edge list.
+bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_t px);
+void rastercopy(const Target &dest, int x, int y, int w, int h, const Surface &src,
+                int sx, int sy);
+
+// ------------------------------------------------------------------------
+// The system font (FreeType, DejaVu Sans)
+// ------------------------------------------------------------------------
+
+struct FontMetrics {
+  int height, ascent, descent, internalleading, externalleading;
+  int avewidth, maxwidth;
+};
+const FontMetrics &fontmetrics();
+int textwidth(const char *s, int n);
+// Glyphs with their cell's top left at (x, y); only glyph pixels change.
+void rastertext(const Target &t, int x, int y, const char *s, int n, uint32_t px);
+// The same with the mnemonic after '&' underlined and the '&' not shown.
+void rastermenutext(const Target &t, int x, int y, const char *s, uint32_t px);
+int menutextwidth(const char *s);
+char mnemonic(const char *s);  // upper-case letter after '&', 0 if none
+
+// ------------------------------------------------------------------------
+// Handles: 64-bit values carrying a type tag, a generation and a slot, so a
+// stale handle or one of another type is recognised and refused. A record
+// has alive, gen and slot members.
+// ------------------------------------------------------------------------
+
+static_assert(sizeof(uintptr_t) == 8, "handles carry tag, generation and slot");
+constexpr int MAXHANDLES = 0xffff;  // live objects of one table
+
+enum class Tag : uintptr_t { window = 1, dc, gdi, icon };
+
+template <class T, Tag tag>
+class HandleTable {
+ public:
+  // The record of a live handle, or null.
+  T *find(const void *h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if ((v >> 48) != uintptr_t(tag)) return nullptr;
+    uintptr_t slot = v & 0xffff;
+    if (slot == 0 || slot > slots_.size()) return nullptr;
+    T &t = slots_[slot - 1];
+    if (!t.alive || t.gen != uint32_t(v >> 16)) return nullptr;
+    return &t;
+  }
+  T *at(int index) {
+    if (index < 0 || size_t(index) >= slots_.size() || !slots_[index].alive) return nullptr;
+    return &slots_[index];
+  }
+  // A fresh live record (default state), or null when the table is full.
+  T *add() {
+    int index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      if (slots_.size() >= size_t(MAXHANDLES)) return nullptr;
+      slots_.emplace_back();
+      index = int(slots_.size()) - 1;
+    }
+    uint32_t gen = slots_[index].gen + 1;
+    if (gen == 0) gen = 1;
+    slots_[index] = T();
+    slots_[index].alive = true;
+    slots_[index].gen = gen;
+    slots_[index].slot = index;
+    return &slots_[index];
+  }
+  void remove(T *t) {
+    uint32_t gen = t->gen;
+    int slot = t->slot;
+    *t = T();
+    t->gen = gen;
+    t->slot = slot;
+    free_.push_back(slot);
+  }
+  int indexof(const T *t) const { return t ? t->slot : -1; }
+  void *handle(const T *t) const {
+    return reinterpret_cast<void *>(uintptr_t(tag) << 48 | uintptr_t(t->gen) << 16 |
+                                    uintptr_t(indexof(t) + 1));
+  }
+  size_t size() const { return slots_.size(); }
+
+ private:
+  std::deque<T> slots_;  // a deque keeps records in place as it grows
+  std::vector<int> free_;
+};
+
+// ------------------------------------------------------------------------
+// Windows
+// ------------------------------------------------------------------------
+
+enum class Kind { app, dialog, menu };
+
+struct DialogState;
+
+struct Window {
+  bool alive = false;
+  uint32_t gen = 0;
+  int slot = -1;
+  Kind kind = Kind::app;
+  WNDPROC proc = nullptr;
+  std::string title;
+  DWORD style = 0;
+  HBRUSH background = nullptr;
+  HICON icon = nullptr;
+  const MENUDATA *menu = nullptr;
+  HWND owner = nullptr;
+  int x = 0, y = 0;  // screen position of the native window
+  int menuh = 0;     // rows of menu bar above the client area
+  int clientw = 0, clienth = 0;
+  Surface surface;  // the native window's pixels: menu bar, then client area
+  RECT invalid{0, 0, 0, 0};  // client coordinates
+  bool erase = false;
+  bool paintqueued = false;  // a WM_PAINT entry waits in the queue
+  bool visible = false, iconic = false, enabled = true, shown = false;
+  RECT dirty{0, 0, 0, 0};  // surface part not yet presented
+  bool native = false;     // the backend shows it
+  int openpopup = -1;      // menu bar title drawn as open
+  std::shared_ptr<DialogState> dialog;
+  unsigned order = 0;        // creation order: the newest window is on top
+  bool destroying = false;
+};
+
+Window *findwindow(HWND h);  // live windows only
+Window *windowat(int index);
+int windowindex(const Window *w);
+HWND handleof(const Window *w);
+std::deque<Window *> livewindows();
+// The window keys go to: the newest enabled visible window (a modal box
+// while one is open), else null.
+Window *activewindow();
+// A window the layer draws itself (dialogs, boxes, menus): hidden at first,
+// no procedure call on creation. Null on failure.
+Window *makewindow(Kind kind, WNDPROC proc, const char *title, HWND owner, int x,
+                   int y, int clientw, int clienth);
+void invalidate(Window &w, const RECT *r, bool erase);
+void markdirty(Window &w, const RECT &surfacerect);
+// Send the layer's pixels to the display: at once when force, otherwise only
+// if the last presentation is a frame old (drawing many small primitives
+// then costs one update per frame).
+void present(bool force);
+constexpr int FRAMEMS = 16;
+
+// ------------------------------------------------------------------------
+// Messages
+// ------------------------------------------------------------------------
+
+DWORD elapsedms();
+POINT pointerpos();  // last known screen position of the pointer
+// Queue input in arrival order; pointer moves replace a pointer move to the
+// same window at the tail.
+void queueinput(const MSG &m);
+void queuepaint(Window &w);
+// The next message a modal loop handles: anything but private messages and
+// the quit request, which stay queued. Waits. false when nothing could ever
+// arrive.
+bool modalmessage(MSG *m);
+
+// ------------------------------------------------------------------------
+// Menus and dialogs
+// ------------------------------------------------------------------------
+
+void drawmenubar(Window &w);
+// Track the popup of the menu bar modally; by keyboard the first item starts
+// highlighted. A chosen item posts WM_COMMAND to the window.
+void trackmenu(HWND hwnd, int popup, bool bykeyboard);
+int menutitleat(const Window &w, int x, int y);  // surface coordinates; -1
+RECT menutitlerect(const Window &w, int index);
+int popupformnemonic(const Window &w, char c);
+bool dialogitemrect(HWND dialog, int id, RECT *r);
+bool menuitemrect(HWND popup, int index, RECT *r);
+
+const ICONDATA *iconof(HICON h);
+void rastericon(const Target &t, int x, int y, const ICONDATA &icon);
+const MENUDATA *findmenu(HINSTANCE instance, const char *name);
+const DIALOGDATA *finddialog(HINSTANCE instance, const char *name);
+
+// Contexts for windows (null: the screen); paint limits drawing to a part of
+// the client area. releasedc frees window and screen contexts only.
+HDC makewindowdc(HWND hwnd, const RECT *paint);
+bool releasedc(HDC hdc);
+
+// ------------------------------------------------------------------------
+// Raw input from the backends
+// ------------------------------------------------------------------------
+
+struct RawEvent {
+  enum Type { keydown, keyup, motion, buttondown, buttonup, expose, close, iconify, restore, moved };
+  Type type;
+  int window;  // the window's index
+  int x = 0, y = 0;  // pointer in the native window's pixels
+  int rootx = 0, rooty = 0;  // pointer on the screen; moved: the window's origin
+  int button = 0;  // 1 left, 2 middle, 3 right
+  UINT vk = 0;     // virtual key
+  unsigned ch = 0;  // character the key produces (0: none)
+  RECT area{0, 0, 0, 0};  // exposed part
+};
+void rawinput(const RawEvent &e);
+
+// ------------------------------------------------------------------------
+// Backends: one table entry each. A backend shows the layer's pixels and
+// reports raw input; it never calls exit and never throws.
+// ------------------------------------------------------------------------
+
+struct NativeWindow {
+  int x, y, width, height;
+  const char *title;
+  Kind kind;
+  int owner;  // window index, -1 for none
+  const ICONDATA *icon;
+};
+enum class Show { hidden, normal, minimised };
+
+struct Backend {
+  const char *name;
+  bool (*open)();  // false, quietly, when its display is not there
+  void (*close)();
+  void (*screensize)(int *width, int *height);
+  bool (*create)(int window, const NativeWindow &desc);
+  void (*destroy)(int window);
+  void (*show)(int window, Show how);
+  void (*present)(int window, const Surface &s, const RECT &r);
+  void (*flush)();
+  // Deliver pending input through rawinput. waitms < 0 waits until
+  // something arrives. false: nothing will ever arrive.
+  bool (*poll)(int waitms);
+};
+extern const Backend x11backend;
+extern const Backend memorybackend;
+// The open backend, opening one on first use (KALTO_BACKEND forces one by
+// name); null when none can be opened.
+const Backend *backend();
+const Backend *openedbackend();  // null until something opened one
+
+}  // namespace kalto::layer
+
+#endif

@@ -1,0 +1,177 @@
+// The layer's raster code: rectangles, lines, filled polygons and copies on
+// 32-bit surfaces. Every routine clips to the target before it loops, so
+// coordinates far outside the surface cost nothing.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/internal.h"
+
+namespace kalto::layer {
+
+bool makesurface(Surface &s, int width, int height) {
+  if (width < 1 || height < 1 || width > MAXSURFACESIDE || height > MAXSURFACESIDE)
+    return false;
+  try {
+    std::vector<uint32_t> px(size_t(width) * size_t(height), 0);
+    s.pixels.swap(px);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  s.width = width;
+  s.height = height;
+  return true;
+}
+
+RECT intersect(const RECT &a, const RECT &b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  if (isempty(r)) r = RECT{0, 0, 0, 0};
+  return r;
+}
+
+RECT unite(const RECT &a, const RECT &b) {
+  if (isempty(a)) return b;
+  if (isempty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+namespace {
+
+// The clip rectangle in logical coordinates, limited to the surface.
+RECT logicalclip(const Target &t) {
+  if (!t.surface) return RECT{0, 0, 0, 0};
+  RECT c = intersect(t.clip, RECT{0, 0, t.surface->width, t.surface->height});
+  return RECT{c.left - t.ox, c.top - t.oy, c.right - t.ox, c.bottom - t.oy};
+}
+
+inline void plot(const Target &t, const RECT &c, long long x, long long y, uint32_t px) {
+  if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
+  t.surface->pixels[size_t(y + t.oy) * t.surface->width + size_t(x + t.ox)] = px;
+}
+
+long long floordiv(long long a, long long b) {  // b > 0
+  long long q = a / b;
+  if ((a % b != 0) && (a < 0)) q--;
+  return q;
+}
+
+long long ceildiv(long long a, long long b) { return -floordiv(-a, b); }
+
+// Offset of step i of n along a side of length d (|d| <= n), rounded to the
+// nearest pixel with halves going towards the line's end.
+long long stepoffset(long long i, long long d, long long n) {
+  long long m = floordiv(2 * i * (d < 0 ? -d : d) + n, 2 * n);
+  return d < 0 ? -m : m;
+}
+
+}  // namespace
+
+void rasterfill(const Target &t, const RECT &r, uint32_t px) {
+  RECT c = intersect(r, logicalclip(t));
+  for (int y = c.top; y < c.bottom; y++) {
+    uint32_t *row = &t.surface->pixels[size_t(y + t.oy) * t.surface->width];
+    std::fill(row + c.left + t.ox, row + c.right + t.ox, px);
+  }
+}
+
+void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
+  RECT c = logicalclip(t);
+  if (isempty(c)) return;
+  long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+  long long n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  if (n == 0) return;  // the end pixel is never drawn, so nothing is
+  // Steps whose coordinate on the major axis lies inside the clip: the only
+  // ones that can plot, found without walking the rest.
+  bool xmajor = (dx < 0 ? -dx : dx) == n;
+  long long start = xmajor ? x0 : y0, dir = xmajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -1 : 1);
+  long long lo = xmajor ? c.left : c.top, hi = (xmajor ? c.right : c.bottom) - 1;
+  long long i0, i1;
+  if (dir > 0) {
+    i0 = lo - start;
+    i1 = hi - start;
+  } else {
+    i0 = start - hi;
+    i1 = start - lo;
+  }
+  i0 = std::max(i0, 0LL);
+  i1 = std::min(i1, n - 1);
+  for (long long i = i0; i <= i1; i++)
+    plot(t, c, x0 + stepoffset(i, dx, n), y0 + stepoffset(i, dy, n), px);
+}
+
+bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_t px) {
+  RECT c = logicalclip(t);
+  if (n < 3 || isempty(c)) return true;
+  struct Crossing {
+    long long x;  // first pixel column at or right of the edge
+    int dir;
+  };
+  std::vector<Crossing> xs;
+  try {
+    xs.reserve(size_t(n));
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  long long ymin = p[0].y, ymax = p[0].y;
+  for (int i = 1; i < n; i++) {
+    ymin = std::min<long long>(ymin, p[i].y);
+    ymax = std::max<long long>(ymax, p[i].y);
+  }
+  long long top = std::max<long long>(ymin, c.top), bottom = std::min<long long>(ymax, c.bottom);
+  for (long long y = top; y < bottom; y++) {
+    xs.clear();
+    for (int i = 0; i < n; i++) {
+      const POINT &a = p[i], &b = p[(i + 1) % n];
+      if (a.y == b.y) continue;
+      // Rows are sampled at their top edge; an edge covers the rows from its
+      // upper end up to, not including, its lower end.
+      long long ya = a.y, yb = b.y;
+      if (y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
+      long long den = yb - ya, num = (long long)a.x * den + (y - ya) * ((long long)b.x - a.x);
+      if (den < 0) {
+        den = -den;
+        num = -num;
+      }
+      xs.push_back(Crossing{ceildiv(num, den), b.y > a.y ? 1 : -1});
+    }
+    std::sort(xs.begin(), xs.end(), [](const Crossing &l, const Crossing &r) { return l.x < r.x; });
+    int wind = 0;
+    for (size_t k = 0; k + 1 < xs.size(); k++) {
+      wind += xs[k].dir;
+      bool inside = winding ? wind != 0 : (wind & 1) != 0;
+      if (!inside) continue;
+      long long l = std::max<long long>(xs[k].x, c.left), r = std::min<long long>(xs[k + 1].x, c.right);
+      if (l >= r) continue;
+      uint32_t *row = &t.surface->pixels[size_t(y + t.oy) * t.surface->width];
+      std::fill(row + l + t.ox, row + r + t.ox, px);
+    }
+  }
+  return true;
+}
+
+void rastercopy(const Target &dest, int x, int y, int w, int h, const Surface &src, int sx,
+                int sy) {
+  if (w <= 0 || h <= 0) return;
+  RECT c = logicalclip(dest);
+  // Destination rectangle, cut to the clip and to what the source holds.
+  long long l = std::max<long long>({(long long)x, c.left, (long long)x - sx});
+  long long tp = std::max<long long>({(long long)y, c.top, (long long)y - sy});
+  long long r = std::min<long long>({(long long)x + w, c.right, (long long)x - sx + src.width});
+  long long b = std::min<long long>({(long long)y + h, c.bottom, (long long)y - sy + src.height});
+  if (l >= r || tp >= b) return;
+  const Surface *from = &src;
+  Surface copy;
+  if (&src == dest.surface) {  // overlapping copy within one bitmap
+    copy = src;
+    from = &copy;
+  }
+  for (long long row = tp; row < b; row++) {
+    const uint32_t *s = &from->pixels[size_t(row - y + sy) * from->width + size_t(l - x + sx)];
+    uint32_t *d = &dest.surface->pixels[size_t(row + dest.oy) * dest.surface->width + size_t(l + dest.ox)];
+    std::memcpy(d, s, size_t(r - l) * sizeof(uint32_t));
+  }
+}
+
+}  // namespace kalto::layer

@@ -1,0 +1,245 @@
+// A real X11 window under an Xvfb that the test starts itself: its size, its
+// pixels against the memory display's picture of the same drawing, and keys,
+// clicks, the menu and the About box sent with xdotool.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "child.h"
+
+namespace kalto::testing {
+namespace {
+
+const std::string demo = LAYERDEMO;
+constexpr int MENUROWS = 21;  // the layer's MENUHEIGHT
+constexpr int WIDTH = 300, HEIGHT = 200;
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+long long millis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb = onpath("Xvfb");
+    xdotool = onpath("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    // A display number nobody uses; Xvfb may still lose a race for it, so
+    // a few are tried.
+    for (int n = 40; n < 100 && !dpy; n++) {
+      if (exists("/tmp/.X" + std::to_string(n) + "-lock") || exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      display = ":" + std::to_string(n);
+      server = spawn({xvfb, display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
+      long long end = millis() + DEADLINEMS;
+      while (!dpy && millis() < end) {
+        int status;
+        if (waitpid(server.pid, &status, WNOHANG) == server.pid) {  // it gave up on this number
+          server.pid = -1;
+          break;
+        }
+        dpy = XOpenDisplay(display.c_str());
+        if (!dpy) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!dpy) stopserver();
+    }
+    ASSERT_TRUE(dpy) << "no Xvfb could be started";
+  }
+  void TearDown() override {
+    if (program.pid > 0) {
+      kill(program.pid, SIGKILL);
+      finish(program);
+    }
+    if (dpy) XCloseDisplay(dpy);
+    dpy = nullptr;
+    stopserver();
+  }
+  void stopserver() {
+    if (server.pid > 0) {
+      kill(server.pid, SIGTERM);
+      finish(server);
+    }
+    server = Child();
+  }
+  Env xenv() { return {{"DISPLAY", display}, {"KALTO_BACKEND", "x11"}}; }
+  // Run xdotool; its output.
+  std::string xdo(const std::vector<std::string> &args) {
+    std::vector<std::string> all{xdotool};
+    all.insert(all.end(), args.begin(), args.end());
+    int status;
+    std::string out = run(all, {{"DISPLAY", display}}, &status);
+    EXPECT_EQ(status, 0) << "xdotool " << args[0];
+    return out;
+  }
+  ::Window findwindow(const std::string &name) {
+    std::string out = xdo({"search", "--sync", "--onlyvisible", "--name", "^" + name + "$"});
+    return ::Window(std::strtoul(out.c_str(), nullptr, 10));
+  }
+  // Every pixel of the window, as 0x00rrggbb.
+  std::vector<uint32_t> grab(::Window w, int width, int height) {
+    std::vector<uint32_t> px;
+    XImage *img = XGetImage(dpy, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!img) return px;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) px.push_back(uint32_t(XGetPixel(img, x, y)) & 0xffffff);
+    XDestroyImage(img);
+    return px;
+  }
+  std::string xvfb, xdotool, display;
+  Child server, program;
+  Display *dpy = nullptr;
+};
+
+std::vector<uint32_t> readpng(const std::string &path, int *w, int *h) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  std::vector<uint32_t> px;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return px;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return px;
+  *w = int(img.width);
+  *h = int(img.height);
+  for (size_t i = 0; i + 2 < buf.size(); i += 3)
+    px.push_back(uint32_t(buf[i]) << 16 | uint32_t(buf[i + 1]) << 8 | buf[i + 2]);
+  return px;
+}
+
+std::vector<long> numbers(const std::string &line) {
+  std::istringstream in(line);
+  std::string word;
+  std::vector<long> v;
+  while (in >> word)
+    if (word.find_first_not_of("-0123456789") == std::string::npos) v.push_back(std::stol(word));
+  return v;
+}
+
+TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
+  // The memory display's picture of the same program, taken at its first wait.
+  char dir[] = "/tmp/kalto-x11-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  Child memory = spawn({demo, std::to_string(WIDTH), std::to_string(HEIGHT)},
+                       {{"KALTO_BACKEND", "memory"}, {"KALTO_SNAPSHOT_DIR", dir}});
+  ASSERT_EQ(finish(memory), 0);
+  std::string shot = std::string(dir) + "/kalto-0001.png";
+  int mw = 0, mh = 0;
+  std::vector<uint32_t> expected = readpng(shot, &mw, &mh);
+  std::remove(shot.c_str());
+  rmdir(dir);
+  ASSERT_EQ(mw, WIDTH);
+  ASSERT_EQ(mh, HEIGHT + MENUROWS);
+
+  program = spawn({demo, std::to_string(WIDTH), std::to_string(HEIGHT)}, xenv());
+  std::string line;
+  ASSERT_TRUE(expectline(program, "title", &line));
+  std::vector<long> title = numbers(line);
+  ASSERT_EQ(title.size(), 4u);
+  ASSERT_TRUE(expectline(program, "font", &line));
+  long fontheight = numbers(line)[0];
+  ASSERT_TRUE(expectline(program, "ready"));
+  ::Window w = findwindow("Kalto Test");
+  ASSERT_NE(w, 0u);
+
+  // A real window of the requested size: the menu bar over the client area.
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(dpy, w, &a));
+  EXPECT_EQ(a.width, WIDTH);
+  EXPECT_EQ(a.height, HEIGHT + MENUROWS);
+
+  // Keys and clicks arrive as messages.
+  xdo({"windowfocus", "--sync", std::to_string(w)});
+  xdo({"key", "a"});
+  EXPECT_TRUE(expectline(program, "char 97"));
+  xdo({"mousemove", "--window", std::to_string(w), "50", std::to_string(MENUROWS + 60), "click", "1"});
+  EXPECT_TRUE(expectline(program, "lbuttondown 50 60"));
+  EXPECT_TRUE(expectline(program, "lbuttonup 50 60"));
+
+  // The Help menu with the mouse: the title, then its one item.
+  long tx = (title[0] + title[2]) / 2, ty = (title[1] + title[3]) / 2;
+  xdo({"mousemove", "--window", std::to_string(w), std::to_string(tx), std::to_string(ty), "click", "1"});
+  long itemy = MENUROWS + 1 + (fontheight + 6) / 2;
+  xdo({"mousemove", "--window", std::to_string(w), std::to_string(title[0] + 20), std::to_string(itemy),
+       "click", "1"});
+  ASSERT_TRUE(expectline(program, "dialog ok", &line));
+  std::vector<long> ok = numbers(line);
+  ASSERT_EQ(ok.size(), 4u);
+  ::Window d = findwindow("About KALTO");
+  ASSERT_NE(d, 0u);
+  xdo({"mousemove", "--window", std::to_string(d), std::to_string((ok[0] + ok[2]) / 2),
+       std::to_string((ok[1] + ok[3]) / 2), "click", "1"});
+  EXPECT_TRUE(expectline(program, "about 1"));
+
+  // And with the keyboard: Alt+H, A, then Enter for the box's OK.
+  xdo({"windowfocus", "--sync", std::to_string(w)});
+  xdo({"key", "alt+h"});
+  xdo({"key", "a"});
+  ASSERT_TRUE(expectline(program, "dialog ok"));
+  findwindow("About KALTO");
+  xdo({"key", "Return"});
+  EXPECT_TRUE(expectline(program, "about 1"));
+
+  // Minimised and restored (unmapped and mapped, as a window manager does).
+  xdo({"windowunmap", "--sync", std::to_string(w)});
+  EXPECT_TRUE(expectline(program, "activate 0 1"));
+  xdo({"windowmap", "--sync", std::to_string(w)});
+  EXPECT_TRUE(expectline(program, "activate 1 0"));
+
+  // The screen shows what the memory display showed. The program presents
+  // just before it waits, so look until it has or the deadline passes.
+  std::vector<uint32_t> seen;
+  for (long long end = millis() + DEADLINEMS; millis() < end;) {
+    seen = grab(w, WIDTH, HEIGHT + MENUROWS);
+    if (seen == expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(seen.size(), expected.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < seen.size(); i++) differ += seen[i] != expected[i];
+  EXPECT_EQ(differ, 0u) << "pixels that differ from the memory display's";
+  // The drawing is really there: the star's blue and the menu bar's white.
+  EXPECT_EQ(seen[size_t((MENUROWS + 45) * WIDTH + 200)], 0x0000ffu);
+  EXPECT_EQ(seen[size_t(2 * WIDTH + 250)], 0xffffffu);
+
+  // Closing the window from the window manager ends the program with 0.
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XFlush(dpy);
+  EXPECT_TRUE(expectline(program, "destroy"));
+  EXPECT_EQ(finish(program), 0);
+}
+
+TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayEndsAtItsNextWait) {
+  program = spawn({demo}, xenv());
+  ASSERT_TRUE(expectline(program, "ready"));
+  XCloseDisplay(dpy);
+  dpy = nullptr;
+  stopserver();
+  EXPECT_EQ(finish(program), 0);
+}
+
+}  // namespace
+}  // namespace kalto::testing
