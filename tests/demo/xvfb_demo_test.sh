@@ -16,6 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
 fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  demo: /' "$work/err"; exit 1; }
 
 # Waits at most $1 tenths of a second for the command that follows.
@@ -53,7 +54,7 @@ demopid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kalto Application$' | head -1)
 [ -n "$window" ] || fail "the demo window did not appear"
-within 100 xdotool windowfocus --sync "$window" || fail "the demo window cannot take the keyboard"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the demo window cannot take the keyboard"
 
 # One key per picture; each is typed once the demo waits for it.
 for key in 1 2 3 4 5; do
