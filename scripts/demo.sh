@@ -13,7 +13,7 @@ mkdir -p "$pictures"
 rm -f "$pictures"/kalto-[0-9][0-9][0-9][0-9].png
 
 if [ -n "${DISPLAY:-}" ]; then
-  echo "kalto demo: a window opens on $DISPLAY; press a key for each of the five pictures"
+  echo "kalto demo: when the window opens on $DISPLAY, press a key for each of its five pictures"
 fi
 "$build/demo/demo"
 status=$?
