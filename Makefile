@@ -26,7 +26,10 @@ test-asan: deps
 
 test: test-plain test-asan
 
-demo: build
+# Only what the demo needs: the library, its fonts and the program.
+demo: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target demo
 	@./scripts/demo.sh $(BUILD)
 
 clean:

@@ -71,6 +71,26 @@ void voutput(const char *path);
 FILE *outputstream(void);
 
 /* ------------------------------------------------------------------------
+ * The window device and the application entry
+ *
+ * "mswin" draws into a window of its own: a square of two thirds of the
+ * screen width, or the size given to prefsize, in eight initial colours
+ * (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white;
+ * mapcolor sets entries 0..255). Closing the window ends the program with
+ * status 0 at its next drawing call or key wait; a fatal error is shown in a
+ * message box and ends it with status 1 once the box is closed.
+ *
+ * A window program may define kaltomain instead of main and link the
+ * kaltomain library, whose main builds the argument vector as the
+ * application shell does: "kalto" first, then the words of the command line
+ * (the process arguments joined by blanks, split again at blanks). The
+ * program ends when kaltomain returns, with status 0. A program with its own
+ * main can start "mswin" as well.
+ * ------------------------------------------------------------------------ */
+
+void kaltomain(int argc, char **argv);
+
+/* ------------------------------------------------------------------------
  * Device-level operations and queries
  * ------------------------------------------------------------------------ */
 

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Runs the demonstration. Usage: scripts/demo.sh BUILD_DIR
-# The example figure is drawn on the A4 plotter; its HPGL stream and a PNG
-# rendering of it (by hp2xx) are left in out/.
-set -eu
+# Runs the square-distortion demonstration. Usage: scripts/demo.sh BUILD_DIR
+# With an X display it opens a window and waits for a key after each of its
+# five pictures. Without one it runs on the in-memory display, where each key
+# wait saves the window as a PNG file and answers itself; the pictures are
+# left in out/demo (or in KALTO_SNAPSHOT_DIR if that is set).
+set -u
 build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
-out="$top/out"
-mkdir -p "$out"
-VDEVICE=hpgla4 "$build/examples/figure" >"$out/figure.hpgl"
-hp2xx -q -m png -f "$out/figure.png" "$out/figure.hpgl" >/dev/null 2>&1 || true
-echo "kalto demo: HPGL stream written to $out/figure.hpgl"
-[ -f "$out/figure.png" ] && echo "kalto demo: rendered by hp2xx to $out/figure.png"
-exit 0
+pictures=${KALTO_SNAPSHOT_DIR:-$top/out/demo}
+export KALTO_SNAPSHOT_DIR="$pictures"
+mkdir -p "$pictures"
+rm -f "$pictures"/kalto-[0-9][0-9][0-9][0-9].png
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "kalto demo: when the window opens on $DISPLAY, press a key for each of its five pictures"
+fi
+"$build/demo/demo"
+status=$?
+
+shopt -s nullglob
+saved=("$pictures"/kalto-[0-9][0-9][0-9][0-9].png)
+if [ ${#saved[@]} -gt 0 ]; then
+  echo "kalto demo: no X display was reachable, so it ran on the in-memory display."
+  echo "kalto demo: its ${#saved[@]} pictures are in $pictures:"
+  for p in "${saved[@]}"; do echo "  $p"; done
+fi
+exit $status

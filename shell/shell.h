@@ -1,12 +1,74 @@
-// What the library needs of the application shell.
+// The application shell: the entry the platform calls, the main window's
+// procedure and the About box, the message pump that every window-driver
+// operation runs, the key waits, and the display of fatal errors.
 #ifndef KALTO_SHELL_SHELL_H
 #define KALTO_SHELL_SHELL_H
 
+#include <cstdint>
+
+#include "platform/platform.h"
+
 namespace kalto {
 
-// Show a fatal message to the user and return. Where no window exists the
-// message goes to standard error, with a line end added if it has none.
+// Private window messages.
+constexpr UINT DRAINMARKER = WM_USER;      // posted by drainmessages; ends the drain
+constexpr UINT ERRORREPORT = WM_USER + 1;  // lParam: the text of a fatal error
+
+constexpr UINT IDM_ABOUT = 100;  // the menu item "&About KALTO..."
+
+constexpr const char *WINDOWCLASS = "KaltoWClass";
+constexpr const char *ERRORCAPTION = "A KALTO error has occurred!";
+constexpr const char *PROGRAMNAME = "kalto";  // the first string of the argument vector
+
+// The shell's variables. The window driver creates the window, the memory
+// context and the back buffer and keeps their handles here; the window
+// procedure keeps the key and pointer state here.
+struct ShellState {
+  HINSTANCE hinstance = nullptr;
+  int16_t cmdshow = SW_SHOWNORMAL;
+  bool classregistered = false;
+  int16_t argc = 0;
+  char **argv = nullptr;
+  HWND mainwnd = nullptr;
+  HDC memdc = nullptr;
+  HBITMAP backbitmap = nullptr;
+  int16_t notminimised = 1;
+  char lastkey = 0;  // the last character typed; 0 once a key is released
+  int16_t mousex = 0, mousey = 0;  // client pixels, rows counted downwards
+  int16_t leftdown = 0, middledown = 0, rightdown = 0;
+};
+extern ShellState shell;
+
+// Register "KaltoWClass" and the application's resources; nonzero on success.
+int registerwindowclass(HINSTANCE instance);
+// Keep the instance and how the main window is first shown; returns 1.
+int saveinstance(HINSTANCE instance, int show);
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Dispatch everything that is waiting, up to a marker posted now; returns the
+// wParam of the message that ended the drain. A quit request taken here ends
+// the process with its code (while the window is minimised it is passed on
+// instead, as long as the marker is still to come).
+int drainmessages();
+// Show a fatal message to the user and return. With a main window it is
+// shown in a message box; where no window exists it goes to standard error,
+// with a line end added if it has none.
 void posterror(const char *message);
+// The window driver's key wait and key poll.
+int wingetkey();
+int wincheckkey();
+// Release the back buffer, its memory context and the argument strings.
+void shellcleanup();
+
+// The application's resources (icon, menu, About box), for RegisterResources.
+extern const RESOURCE shellresources[];
+extern const int shellresourcecount;
+
+// Split a command line into the argument vector handed to the application:
+// "kalto" first, then each run of characters other than the blank. Fills
+// shell.argc and shell.argv (a null vector and count 0 without memory).
+void buildarguments(const char *cmdline);
 
 }  // namespace kalto
 

@@ -1,23 +1,285 @@
-// The window device's entry. Until the window driver is built on the
-// platform layer, its start reports failure, so selecting "mswin" ends the
-// program with the failed-start message instead of drawing into nothing.
+// The window device "mswin". Everything is drawn into an off-screen bitmap
+// of the window's size (the back buffer) and each primitive then copies the
+// rectangle it touched to the window, so the window can be repainted from the
+// bitmap at any time. Every operation ends by draining the message queue,
+// which keeps the window painted and its menu usable while the application
+// draws.
 #include "drivers/window/window.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
 #include "core/devstate.h"
+#include "shell/shell.h"
 
 namespace kalto {
 namespace {
 
-template <typename... Args>
-int winnop(Args...) {
-  return -1;
+constexpr int COLORS = 256;  // entries of the colour map
+
+// The caption and the menu bar above the drawing area.
+constexpr int FRAMEHEIGHT = 45;
+static_assert(FRAMEHEIGHT == CAPTIONHEIGHT + MENUHEIGHT, "the drawing area is what the frame leaves");
+
+constexpr const char *WINDOWTITLE = "Kalto Application";
+
+struct WindowState {
+  int16_t winwidth = 0, winheight = 0;     // requested drawing size, pixels
+  int16_t charwidth = 0, charheight = 0;   // character cell of the window's font
+  COLORREF colortable[COLORS] = {};        // all black until the device starts
+  int16_t curcolor = 1;                    // red before any colour is chosen
+} win;
+
+constexpr COLORREF initialcolors[] = {
+    RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
+static_assert(sizeof initialcolors / sizeof initialcolors[0] <= COLORS, "the map holds them");
+
+bool inmap(int index) { return index >= 0 && index < COLORS; }
+
+COLORREF currentcolor() { return win.colortable[win.curcolor]; }
+
+// Device y grows upwards from the bottom of the drawing area; window rows
+// grow downwards from its top.
+int row(int y) { return devstate.sizesy - y; }
+
+// Rows are ints: flipping a 16-bit y can leave the 16-bit range.
+void swapints(int &a, int &b) { std::swap(a, b); }
+
+// The back buffer is selected into the memory context only while a primitive
+// draws, so a paint dispatched by the drain always finds it free.
+HGDIOBJ selectback() { return SelectObject(shell.memdc, shell.backbitmap); }
+void restoreback(HGDIOBJ kept) { SelectObject(shell.memdc, kept); }
+
+void copytowindow(int x, int y, int width, int height) {
+  HDC dc = GetDC(shell.mainwnd);
+  BitBlt(dc, x, y, width, height, shell.memdc, x, y, SRCCOPY);
+  ReleaseDC(shell.mainwnd, dc);
 }
 
-int wininit() { return 0; }
+// The class and the instance come from the shell's entry; a program with its
+// own main starts the device without it, so they are set up here then.
+void ensureclass() {
+  if (!shell.hinstance) saveinstance(AppInstance(), SW_SHOWNORMAL);
+  if (!shell.classregistered) registerwindowclass(shell.hinstance);
+}
+
+// A second start makes a new window with its own back buffer; the old buffer
+// belongs to a window nothing draws into any more.
+void releaseoldbuffer() {
+  DeleteObject(shell.backbitmap);
+  DeleteDC(shell.memdc);
+  shell.backbitmap = nullptr;
+  shell.memdc = nullptr;
+}
+
+int wininit() {
+  int prefx, prefy, prefwidth, prefheight;
+  getprefgeometry(&prefx, &prefy, &prefwidth, &prefheight);
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+  if (prefx >= 0) {
+    x = prefx;
+    y = prefy;
+  }
+  HDC screen = GetDC(GetDesktopWindow());
+  if (prefwidth >= 0) {
+    win.winwidth = int16_t(prefwidth);
+    win.winheight = int16_t(prefheight);
+  } else {
+    // The default window is square.
+    win.winwidth = win.winheight = int16_t(GetDeviceCaps(screen, HORZRES) * 2 / 3);
+  }
+
+  ensureclass();
+  releaseoldbuffer();
+  shell.mainwnd = CreateWindow(WINDOWCLASS, WINDOWTITLE, WS_OVERLAPPEDWINDOW, x, y, win.winwidth,
+                               win.winheight + FRAMEHEIGHT, nullptr, nullptr, shell.hinstance, nullptr);
+  if (!shell.mainwnd) {
+    ReleaseDC(GetDesktopWindow(), screen);
+    return 0;
+  }
+  ShowWindow(shell.mainwnd, shell.cmdshow);
+  UpdateWindow(shell.mainwnd);
+  drainmessages();
+
+  devstate.depth = int16_t(GetDeviceCaps(screen, PLANES));
+  ReleaseDC(GetDesktopWindow(), screen);
+
+  HDC dc = GetDC(shell.mainwnd);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  win.charwidth = int16_t(tm.tmMaxCharWidth);
+  win.charheight = int16_t(tm.tmHeight + tm.tmExternalLeading);
+
+  devstate.sizex = devstate.sizey = int16_t((win.winwidth < win.winheight ? win.winwidth : win.winheight) - 1);
+  devstate.sizesx = int16_t(win.winwidth - 1);
+  devstate.sizesy = int16_t(win.winheight - 1);
+
+  shell.memdc = CreateCompatibleDC(dc);
+  shell.backbitmap = CreateCompatibleBitmap(dc, devstate.sizesx, devstate.sizesy);
+  HGDIOBJ kept = selectback();
+  if (HGDIOBJ black = GetStockObject(BLACK_BRUSH)) {
+    HGDIOBJ oldbrush = SelectObject(shell.memdc, black);
+    RECT all{0, 0, devstate.sizesx, devstate.sizesy};
+    FillRect(shell.memdc, &all, static_cast<HBRUSH>(black));
+    SelectObject(shell.memdc, oldbrush);
+  }
+  restoreback(kept);
+  ReleaseDC(shell.mainwnd, dc);
+
+  for (int i = 0; i < int(sizeof initialcolors / sizeof initialcolors[0]); i++)
+    win.colortable[i] = initialcolors[i];
+  drainmessages();
+  return 1;
+}
+
+// Stopping the device only asks the application's loop to end; the window
+// and its buffer stay until the process ends.
+int winexit() {
+  PostQuitMessage(0);
+  drainmessages();
+  return 1;
+}
+
+int winclear() {
+  HGDIOBJ kept = selectback();
+  RECT r;
+  GetClientRect(shell.mainwnd, &r);
+  if (HBRUSH brush = CreateSolidBrush(currentcolor())) {
+    HGDIOBJ oldbrush = SelectObject(shell.memdc, brush);
+    FillRect(shell.memdc, &r, brush);
+    copytowindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    SelectObject(shell.memdc, oldbrush);
+    DeleteObject(brush);
+  }
+  restoreback(kept);
+  drainmessages();
+  return 0;
+}
+
+int windraw(int x, int y) {
+  HGDIOBJ kept = selectback();
+  if (HPEN pen = CreatePen(PS_SOLID, 1, currentcolor())) {
+    HGDIOBJ oldpen = SelectObject(shell.memdc, pen);
+    MoveTo(shell.memdc, devstate.cpvx, row(devstate.cpvy));
+    LineTo(shell.memdc, x, row(y));
+    int left = devstate.cpvx, top = row(devstate.cpvy);
+    int right = x, bottom = row(y);
+    if (left > right) swapints(left, right);
+    if (top > bottom) swapints(top, bottom);
+    copytowindow(left, top, right - left + 1, bottom - top + 1);
+    SelectObject(shell.memdc, oldpen);
+    DeleteObject(pen);
+  }
+  restoreback(kept);
+  drainmessages();
+  return 0;
+}
+
+// The polygon output hands over up to MAXDEVVERTS points, so the point array
+// is sized from n.
+int winfill(int n, const int16_t *xs, const int16_t *ys) {
+  if (n < 1) {
+    drainmessages();
+    return 0;
+  }
+  HGDIOBJ kept = selectback();
+  auto *points = static_cast<POINT *>(std::malloc(sizeof(POINT) * std::size_t(n)));
+  if (points) {
+    if (HBRUSH brush = CreateSolidBrush(currentcolor())) {
+      int left = xs[0], right = xs[0], top = row(ys[0]), bottom = row(ys[0]);
+      for (int i = 0; i < n; i++) {
+        points[i] = POINT{xs[i], row(ys[i])};
+        if (points[i].x < left) left = points[i].x;
+        if (points[i].x > right) right = points[i].x;
+        if (points[i].y < top) top = points[i].y;
+        if (points[i].y > bottom) bottom = points[i].y;
+      }
+      // The outline is drawn with the memory context's own pen: its default
+      // black one, since every line selects its own pen back out.
+      HGDIOBJ oldbrush = SelectObject(shell.memdc, brush);
+      int oldmode = SetPolyFillMode(shell.memdc, WINDING);
+      Polygon(shell.memdc, points, n);
+      copytowindow(left, top, right - left + 1, bottom - top + 1);
+      SetPolyFillMode(shell.memdc, oldmode);
+      SelectObject(shell.memdc, oldbrush);
+      DeleteObject(brush);
+    }
+    std::free(points);
+  }
+  restoreback(kept);
+  devstate.cpvx = xs[n - 1];
+  devstate.cpvy = ys[n - 1];
+  drainmessages();
+  return 0;
+}
+
+// An index the colour map does not have selects nothing: the current colour
+// stays, so no drawing ever reads outside the map.
+int wincolor(int index) {
+  if (inmap(index)) win.curcolor = int16_t(index);
+  return 0;
+}
+
+int winmapcolor(int index, int r, int g, int b) {
+  if (!inmap(index)) return -1;
+  win.colortable[index] = RGB(r & 0xff, g & 0xff, b & 0xff);
+  drainmessages();
+  return 0;
+}
+
+// Text hangs below the current point: the top left corner of its first
+// character cell is there.
+void drawtext(const char *s, int count) {
+  HGDIOBJ kept = selectback();
+  int oldmode = SetBkMode(shell.memdc, TRANSPARENT);
+  COLORREF oldcolor = SetTextColor(shell.memdc, currentcolor());
+  TextOut(shell.memdc, devstate.cpvx, row(devstate.cpvy), s, count);
+  SetTextColor(shell.memdc, oldcolor);
+  SetBkMode(shell.memdc, oldmode);
+  // No window is wider than MAXSURFACESIDE cells, so the width stays in range.
+  int cells = count < MAXSURFACESIDE ? count : MAXSURFACESIDE;
+  copytowindow(devstate.cpvx, row(devstate.cpvy), cells * win.charwidth, win.charheight);
+  restoreback(kept);
+  drainmessages();
+}
+
+int winchar(int c) {
+  char one = char(c);
+  drawtext(&one, 1);
+  return 0;
+}
+
+int winstring(const char *s) {
+  drawtext(s, int(std::strlen(s)));
+  return 0;
+}
+
+// The window has one font: every name is accepted and nothing changes.
+int winfont(const char *) {
+  drainmessages();
+  return 1;
+}
+
+int winlocator(int *x, int *y) {
+  drainmessages();
+  *x = shell.mousex;
+  *y = devstate.sizesy - shell.mousey;
+  return shell.leftdown + 2 * shell.rightdown + 4 * shell.middledown;
+}
+
+// Every primitive is on the screen as soon as it is drawn.
+int winsync() { return -1; }
+int winbackbuf() { return -1; }
+int winfrontbuf() { return -1; }
+int winswapbuf() { return -1; }
 
 constexpr DriverEntry mswinentry = {
-    "mswin", "large",  "small", winnop, winnop, winnop, winnop, winnop, winnop, winnop,
-    winnop,  winnop,   winnop,  winnop, wininit, winnop, winnop, winnop, winnop, winnop,
+    "mswin",     "large",     "small",    winbackbuf, winchar,     wincheckkey, winclear,
+    wincolor,    windraw,     winexit,    winfill,    winfont,     winfrontbuf, wingetkey,
+    wininit,     winlocator,  winmapcolor, winstring, winswapbuf,  winsync,
 };
 
 }  // namespace
