@@ -59,12 +59,29 @@ long long floordiv(long long a, long long b) {  // b > 0
 
 long long ceildiv(long long a, long long b) { return -floordiv(-a, b); }
 
-// Offset of step i of n along a side of length d (|d| <= n), rounded to the
-// nearest pixel with halves going towards the line's end.
-long long stepoffset(long long i, long long d, long long n) {
-  long long m = floordiv(2 * i * (d < 0 ? -d : d) + n, 2 * n);
-  return d < 0 ? -m : m;
-}
+class StepCounter {
+ public:
+  StepCounter(long long i0, long long d, long long n)
+      : add_(2 * (d < 0 ? -d : d)), twon_(2 * n), negative_(d < 0) {
+    // The first numerator can exceed 64 bits for huge coordinates.
+    const __int128 num = static_cast<__int128>(i0) * add_ + n;
+    quotient_ = static_cast<long long>(num / twon_);
+    remainder_ = static_cast<long long>(num % twon_);
+  }
+  long long offset() const { return negative_ ? -quotient_ : quotient_; }
+  void step() {
+    remainder_ += add_;
+    if (remainder_ >= twon_) {
+      remainder_ -= twon_;
+      quotient_++;
+    }
+  }
+
+ private:
+  long long add_, twon_;
+  bool negative_;
+  long long quotient_ = 0, remainder_ = 0;
+};
 
 }  // namespace
 
@@ -97,8 +114,13 @@ void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
   }
   i0 = std::max(i0, 0LL);
   i1 = std::min(i1, n - 1);
-  for (long long i = i0; i <= i1; i++)
-    plot(t, c, x0 + stepoffset(i, dx, n), y0 + stepoffset(i, dy, n), px);
+  if (i0 > i1) return;
+  StepCounter sx(i0, dx, n), sy(i0, dy, n);
+  for (long long i = i0; i <= i1; i++) {
+    plot(t, c, x0 + sx.offset(), y0 + sy.offset(), px);
+    sx.step();
+    sy.step();
+  }
 }
 
 bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_t px) {

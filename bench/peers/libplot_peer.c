@@ -1,5 +1,5 @@
 /* GNU libplot's side of the peer comparison, drawing what kalto_peer draws.
- * Usage: libplot_peer polyline|text COUNT OUTPUT */
+ * Usage: libplot_peer polyline|text|lines COUNT OUTPUT */
 #include <stdio.h>
 /* plot.h needs FILE declared first. */
 #include <plot.h>
@@ -56,6 +56,32 @@ static void text(long count, FILE *out) {
   closeplotter(p);
 }
 
+/* The same lines on libplot's X plotter, flushed to the server at the end. */
+static void lines(long count, FILE *out) {
+  Sequence s;
+  seqstart(&s);
+  char size[32];
+  snprintf(size, sizeof size, "%dx%d", WINDOWSIDE, WINDOWSIDE);
+  plPlotterParams *params = pl_newplparams();
+  pl_setplparam(params, "BITMAPSIZE", size);
+  pl_setplparam(params, "VANISH_ON_DELETE", (void *)"yes");
+  plPlotter *p = pl_newpl_r("X", NULL, out, stderr, params);
+  if (p == NULL || pl_openpl_r(p) < 0) {
+    fprintf(stderr, "libplot_peer: cannot open an X plotter\n");
+    exit(1);
+  }
+  pl_fspace_r(p, -1, -1, 1, 1);
+  pl_pencolorname_r(p, "white");
+  pl_bgcolorname_r(p, "black");
+  pl_erase_r(p);
+  for (long i = 0; i < count; i++) {
+    double x0 = seqcoord(&s), y0 = seqcoord(&s), x1 = seqcoord(&s), y1 = seqcoord(&s);
+    pl_fline_r(p, x0, y0, x1, y1);
+  }
+  pl_flushpl_r(p);
+  closeplotter(p);
+}
+
 int main(int argc, char **argv) {
   if (argc != 4) {
     fprintf(stderr, "usage: libplot_peer polyline COUNT OUTPUT\n");
@@ -68,6 +94,8 @@ int main(int argc, char **argv) {
     polyline(count, out);
   } else if (strcmp(argv[1], "text") == 0) {
     text(count, out);
+  } else if (strcmp(argv[1], "lines") == 0) {
+    lines(count, out);
   } else {
     fprintf(stderr, "libplot_peer: unknown workload %s\n", argv[1]);
     return 2;

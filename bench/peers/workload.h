@@ -34,4 +34,7 @@ static inline void seqtext(Sequence *s, char *text, int n) {
 enum { TEXTLEN = 40 };
 static const double TEXTSIZE = 0.02;
 
+/* Side of the window of the window workload, in pixels. */
+enum { WINDOWSIDE = 500 };
+
 #endif

@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"steep", {0, 0}, {2, 5}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
         LineCase{"leftwards", {6, 2}, {0, 0}, {{6, 2}, {5, 2}, {4, 1}, {3, 1}, {2, 1}, {1, 0}}},
         LineCase{"point", {7, 7}, {7, 7}, {}},
+        // Starts left of the bitmap: the visible steps begin at step 7 of 20.
+        LineCase{"enteringfromtheleft", {-7, 0}, {13, 5},
+                 {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 4},
+                  {10, 4}, {11, 5}, {12, 5}}},
         LineCase{"clipped", {-1000000, 3}, {1000000, 3},
                  [] {
                    Pixels p;
