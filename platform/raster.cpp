@@ -115,11 +115,19 @@ void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
   i0 = std::max(i0, 0LL);
   i1 = std::min(i1, n - 1);
   if (i0 > i1) return;
-  StepCounter sx(i0, dx, n), sy(i0, dy, n);
-  for (long long i = i0; i <= i1; i++) {
-    plot(t, c, x0 + sx.offset(), y0 + sy.offset(), px);
-    sx.step();
-    sy.step();
+  // Along the major axis the offset of step i is i itself; only the minor
+  // axis needs the rounding, and only it can leave the clip.
+  StepCounter minor(i0, xmajor ? dy : dx, n);
+  const long long minorlo = xmajor ? c.top : c.left, minorhi = xmajor ? c.bottom : c.right;
+  const long long minorstart = xmajor ? y0 : x0;
+  const size_t width = size_t(t.surface->width);
+  uint32_t *pixels = t.surface->pixels.data();
+  for (long long i = i0; i <= i1; i++, minor.step()) {
+    const long long m = minorstart + minor.offset();
+    if (m < minorlo || m >= minorhi) continue;
+    const long long major = start + dir * i;
+    const long long x = xmajor ? major : m, y = xmajor ? m : major;
+    pixels[size_t(y + t.oy) * width + size_t(x + t.ox)] = px;
   }
 }
 
