@@ -1,48 +1,19 @@
 // Every fatal path ends the process with status 1 and its exact message.
 #include <functional>
 
+#include "tests/support/fatal.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
 
 namespace {
 
-struct FatalCase {
-  const char *name;
-  std::function<void()> call;
-  std::string message;
-};
+class Fatal : public FatalTest {};
 
-std::ostream &operator<<(std::ostream &os, const FatalCase &c) { return os << c.name; }
-
-class Fatal : public ::testing::TestWithParam<FatalCase> {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_P(Fatal, EndsWithItsMessage) {
-  EXPECT_EXIT(GetParam().call(), ::testing::ExitedWithCode(1), exactstderr(GetParam().message));
-}
+TEST_P(Fatal, EndsWithItsMessage) { expectfatal(); }
 
 float f;
 Matrix m;
-
-// Started on a plotter writing to nowhere, then `call`.
-std::function<void()> started(std::function<void()> call) {
-  return [call] {
-    voutput("/dev/null");
-    vstart("hpgla4");
-    call();
-  };
-}
-
-// Started and stopped again, then `call`.
-std::function<void()> stopped(std::function<void()> call) {
-  return started([call] {
-    vexit();
-    call();
-  });
-}
 
 const FatalCase notstarted[] = {
     {"vnewdev", [] { vnewdev("dxy"); }, "vnewdev: kalto not initialised\n"},
@@ -81,7 +52,7 @@ const FatalCase notstarted[] = {
     {"drawafterexit", stopped([] { draw(1, 1, 1); }), "draw: kalto not initialised"},
 };
 INSTANTIATE_TEST_SUITE_P(NotStarted, Fatal, ::testing::ValuesIn(notstarted),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 const FatalCase misuse[] = {
     {"unknowndevice", [] { vstart("laser"); }, "kalto: laser is an invalid device type\n"},
@@ -123,7 +94,7 @@ const FatalCase misuse[] = {
     {"prefsizebeyond16bits", [] { prefsize(40000, 5); }, "prefsize: bad x value"},
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, Fatal, ::testing::ValuesIn(misuse),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 // A fatal error stops the device: the plotter's stream is finished and
 // flushed, so nothing drawn before the error is lost.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/polygons/polytest.h"
+#include "tests/support/fatal.h"
 
 using namespace kaltotest;
 using kalto::devstate;
@@ -266,33 +267,12 @@ TEST_F(Polygons, SyncsOncePerPolygon) {
   EXPECT_EQ(devstate.autosync, 0);
 }
 
-struct FatalCase {
-  const char *name;
-  std::function<void()> call;
-  std::string message;
-};
+class Fatal : public FatalTest {};
 
-std::ostream &operator<<(std::ostream &os, const FatalCase &c) { return os << c.name; }
-
-class Fatal : public ::testing::TestWithParam<FatalCase> {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_P(Fatal, EndsWithItsMessage) {
-  EXPECT_EXIT(GetParam().call(), ::testing::ExitedWithCode(1), exactstderr(GetParam().message));
-}
+TEST_P(Fatal, EndsWithItsMessage) { expectfatal(); }
 
 float many[129][3];
 float many2[129][2];
-
-std::function<void()> started(std::function<void()> call) {
-  return [call] {
-    voutput("/dev/null");
-    vstart("hpgla4");
-    call();
-  };
-}
 
 const FatalCase fatalcases[] = {
     {"poly", [] { poly(3, many); }, "poly: kalto not initialised"},
@@ -319,6 +299,6 @@ const FatalCase fatalcases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Fatal, ::testing::ValuesIn(fatalcases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 }  // namespace

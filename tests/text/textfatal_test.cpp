@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/fatal.h"
 #include "tests/support/testsupport.h"
 #include "tests/text/fixturefont.h"
 
@@ -11,31 +12,11 @@ using namespace kaltotest;
 
 namespace {
 
-struct FatalCase {
-  const char *name;
-  std::function<void()> call;
-  std::string message;
-};
-std::ostream &operator<<(std::ostream &os, const FatalCase &c) { return os << c.name; }
+class TextFatal : public FatalTest {};
 
-class TextFatal : public ::testing::TestWithParam<FatalCase> {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_P(TextFatal, EndsWithItsMessage) {
-  EXPECT_EXIT(GetParam().call(), ::testing::ExitedWithCode(1), exactstderr(GetParam().message));
-}
+TEST_P(TextFatal, EndsWithItsMessage) { expectfatal(); }
 
 float f;
-
-std::function<void()> started(std::function<void()> call) {
-  return [call] {
-    voutput("/dev/null");
-    vstart("hpgla4");
-    call();
-  };
-}
 
 // Started with no Hershey font in memory (the start-up font is not found, so
 // the hardware font is current), then the attributes claim a Hershey font.
@@ -68,7 +49,7 @@ const FatalCase notstarted[] = {
     {"boxfit", [] { boxfit(1, 1, 1); }, "boxfit: kalto not initialised"},
 };
 INSTANTIATE_TEST_SUITE_P(NotStarted, TextFatal, ::testing::ValuesIn(notstarted),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 const FatalCase misuse[] = {
     {"unknownfont", started([] { font("alpha.f"); }), "font: unable to open fontfile alpha.f"},
@@ -110,7 +91,7 @@ const FatalCase misuse[] = {
     {"drawcharnofont", withoutfont([] { drawchar('a'); }), "drawchar: no font loaded"},
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, TextFatal, ::testing::ValuesIn(misuse),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 // Before the first vstart there is no attribute node. The operations that
 // need no device still answer without touching one: no font is current

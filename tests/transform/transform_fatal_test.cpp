@@ -7,37 +7,16 @@
 #include <cstring>
 #include <functional>
 
+#include "tests/support/fatal.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
 
 namespace {
 
-struct FatalCase {
-  const char *name;
-  std::function<void()> call;
-  std::string message;
-};
+class TransformFatal : public FatalTest {};
 
-std::ostream &operator<<(std::ostream &os, const FatalCase &c) { return os << c.name; }
-
-class TransformFatal : public ::testing::TestWithParam<FatalCase> {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_P(TransformFatal, EndsWithItsMessage) {
-  EXPECT_EXIT(GetParam().call(), ::testing::ExitedWithCode(1), exactstderr(GetParam().message));
-}
-
-// Started on a plotter writing to nowhere, then `call`.
-std::function<void()> started(std::function<void()> call) {
-  return [call] {
-    voutput("/dev/null");
-    vstart("hpgla4");
-    call();
-  };
-}
+TEST_P(TransformFatal, EndsWithItsMessage) { expectfatal(); }
 
 const FatalCase notstarted[] = {
     {"translate", [] { translate(1, 2, 3); }, "translate: kalto not initialised"},
@@ -58,7 +37,7 @@ const FatalCase notstarted[] = {
      "lookat: kalto not initialised"},
 };
 INSTANTIATE_TEST_SUITE_P(NotStarted, TransformFatal, ::testing::ValuesIn(notstarted),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 const char *const SAMEPOINT = "kalto: can't have eyepoint and reference point the same in lookat.\n";
 const char *const BADUP = "kalto: invalid up vector in lookat.\n";
@@ -130,7 +109,7 @@ const FatalCase misuse[] = {
      ALONGVIEW},
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, TransformFatal, ::testing::ValuesIn(misuse),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         fatalcasename);
 
 // The matrix after a refused axis, as the process ends.
 const Matrix shear = {{1, 2, 0, 0}, {0, 1, 0, 0}, {0, 3, 1, 0}, {4, 5, 6, 1}};
