@@ -1,6 +1,7 @@
 // Line drawing: transform, clip (or map straight through), hand to Ddraw.
 #include "core/devstate.h"
 #include "lines/clip.h"
+#include "lines/position.h"
 #include "transform/mapping.h"
 
 using namespace kalto;
@@ -10,9 +11,7 @@ void draw(double x, double y, double z) {
   if (devstate.inpolymode) {
     // The hook still sees the previous point in cpw.
     devstate.polydrawhook(x, y, z);
-    devstate.cpw[0] = static_cast<float>(x);
-    devstate.cpw[1] = static_cast<float>(y);
-    devstate.cpw[2] = static_cast<float>(z);
+    setcpw(x, y, z);
     devstate.cpdevvalid = 0;
     return;
   }
@@ -20,9 +19,7 @@ void draw(double x, double y, double z) {
   // device pen position; otherwise it is transformed now, with the matrix
   // current at the time of the draw.
   if (!devstate.cpdevvalid) multvector(devstate.cpwt, devstate.cpw, devstate.mtop->mat);
-  devstate.cpw[0] = static_cast<float>(x);
-  devstate.cpw[1] = static_cast<float>(y);
-  devstate.cpw[2] = static_cast<float>(z);
+  setcpw(x, y, z);
   Vector p1;
   multvector(p1, devstate.cpw, devstate.mtop->mat);
 
@@ -51,22 +48,18 @@ void draw2(double x, double y) {
 
 void rdraw(double dx, double dy, double dz) {
   checkinit("rdraw: kalto not initialised");
-  draw(static_cast<double>(devstate.cpw[0]) + static_cast<float>(dx),
-       static_cast<double>(devstate.cpw[1]) + static_cast<float>(dy),
-       static_cast<double>(devstate.cpw[2]) + static_cast<float>(dz));
+  draw(offsetfrom(0, dx), offsetfrom(1, dy), offsetfrom(2, dz));
 }
 
 void rdraw2(double dx, double dy) {
   checkinit("rdraw2: kalto not initialised");
-  draw(static_cast<double>(devstate.cpw[0]) + static_cast<float>(dx),
-       static_cast<double>(devstate.cpw[1]) + static_cast<float>(dy), 0.0);
+  draw(offsetfrom(0, dx), offsetfrom(1, dy), 0.0);
 }
 
 void sdraw2(double x, double y) {
   checkinit("sdraw2: kalto not initialised");
-  const double fx = static_cast<float>(x), fy = static_cast<float>(y);
-  const int16_t nx = devcoord((fx / 2.0 + 0.5) * (devstate.vpmaxx - devstate.vpminx));
-  const int16_t ny = devcoord((fy / 2.0 + 0.5) * (devstate.vpmaxy - devstate.vpminy));
+  const int16_t nx = screentodev(x, devstate.vpminx, devstate.vpmaxx);
+  const int16_t ny = screentodev(y, devstate.vpminy, devstate.vpmaxy);
   devstate.drv.Ddraw(nx, ny);
   devstate.cpvx = nx;
   devstate.cpvy = ny;

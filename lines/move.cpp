@@ -1,14 +1,13 @@
 // The current position and the six moves.
 #include "core/devstate.h"
+#include "lines/position.h"
 #include "transform/mapping.h"
 
 using namespace kalto;
 
 void move(double x, double y, double z) {
   checkinit("move: kalto not initialised");
-  devstate.cpw[0] = static_cast<float>(x);
-  devstate.cpw[1] = static_cast<float>(y);
-  devstate.cpw[2] = static_cast<float>(z);
+  setcpw(x, y, z);
   devstate.cpdevvalid = 0;
   if (devstate.inpolymode) {
     devstate.polymovehook(x, y, z);
@@ -34,24 +33,20 @@ void move2(double x, double y) {
 
 void rmove(double dx, double dy, double dz) {
   checkinit("rmove: kalto not initialised");
-  move(static_cast<double>(devstate.cpw[0]) + static_cast<float>(dx),
-       static_cast<double>(devstate.cpw[1]) + static_cast<float>(dy),
-       static_cast<double>(devstate.cpw[2]) + static_cast<float>(dz));
+  move(offsetfrom(0, dx), offsetfrom(1, dy), offsetfrom(2, dz));
 }
 
 void rmove2(double dx, double dy) {
   checkinit("rmove2: kalto not initialised");
-  move(static_cast<double>(devstate.cpw[0]) + static_cast<float>(dx),
-       static_cast<double>(devstate.cpw[1]) + static_cast<float>(dy), 0.0);
+  move(offsetfrom(0, dx), offsetfrom(1, dy), 0.0);
 }
 
 // Screen units: -1..1 across the viewport's width and height, measured from
 // the device origin. Truncated, no half added.
 void smove2(double x, double y) {
   checkinit("smove2: kalto not initialised");
-  const double fx = static_cast<float>(x), fy = static_cast<float>(y);
-  devstate.cpvx = devcoord((fx / 2.0 + 0.5) * (devstate.vpmaxx - devstate.vpminx));
-  devstate.cpvy = devcoord((fy / 2.0 + 0.5) * (devstate.vpmaxy - devstate.vpminy));
+  devstate.cpvx = screentodev(x, devstate.vpminx, devstate.vpmaxx);
+  devstate.cpvy = screentodev(y, devstate.vpminy, devstate.vpmaxy);
 }
 
 // The old position is added before the truncation.
