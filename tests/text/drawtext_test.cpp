@@ -63,6 +63,8 @@ struct PlusCall {
   void (*draw)();
 };
 
+void PrintTo(const PlusCall &c, std::ostream *os) { *os << c.name; }
+
 class PlusGlyph : public PlotterText, public ::testing::WithParamInterface<PlusCall> {};
 
 TEST_P(PlusGlyph, WorkedExampleOnThePlotterStream) {

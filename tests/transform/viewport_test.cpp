@@ -26,6 +26,8 @@ struct RoundCase {
   int expected;
 };
 
+void PrintTo(const RoundCase &c, std::ostream *os) { *os << c.x << "/" << c.w; }
+
 class Rounding : public Viewports, public ::testing::WithParamInterface<RoundCase> {};
 
 // Half is added and the sum truncated toward zero: k + 0.5 goes up, and a

@@ -30,6 +30,8 @@ struct WorkedExample {
   std::string stream;
 };
 
+void PrintTo(const WorkedExample &w, std::ostream *os) { *os << w.device; }
+
 class WorkedExamples : public PlotterTest, public ::testing::WithParamInterface<WorkedExample> {};
 
 TEST_P(WorkedExamples, ComeOutByteForByte) {
@@ -62,6 +64,8 @@ struct StartCase {
   int sizex, sizesx;
   const char *devname;
 };
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
 
 class DeviceNames : public PlotterTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -167,6 +171,8 @@ struct LabelCase {
   const char *text;
   std::string label;
 };
+
+void PrintTo(const LabelCase &c, std::ostream *os) { *os << c.device << " label"; }
 
 class LabelText : public PlotterTest, public ::testing::WithParamInterface<LabelCase> {};
 
