@@ -55,7 +55,7 @@ void viewport(double xleft, double xright, double ybottom, double ytop) {
   checkinit("viewport: kalto not initialised");
   const float l = static_cast<float>(xleft), r = static_cast<float>(xright);
   const float b = static_cast<float>(ybottom), t = static_cast<float>(ytop);
-  char message[80];
+  char message[128];  // holds both values at their widest ("%5.2f" of FLT_MAX)
   if (l >= r) {
     std::snprintf(message, sizeof message, "viewport: xleft(%5.2f) >= xright(%5.2f)", l, r);
     vfail(message);

@@ -86,6 +86,9 @@ const FatalCase misuse[] = {
     {"viewportx", started([] { viewport(0.5, 0.5, -1, 1); }), "viewport: xleft( 0.50) >= xright( 0.50)"},
     {"viewporty", started([] { viewport(-1, 1, 2, -12.345); }), "viewport: ybottom( 2.00) >= ytop(-12.35)"},
     {"viewportxfirst", started([] { viewport(1, 0, 1, 0); }), "viewport: xleft( 1.00) >= xright( 0.00)"},
+    {"viewportwidest", started([] { viewport(3e38, 1e38, -1, 1); }),
+     "viewport: xleft(300000000549775575777803994281145270272.00) >= "
+     "xright(99999996802856924650656260769173209088.00)"},
     {"prefpositionx", [] { prefposition(-1, 5); }, "prefposition: bad x value"},
     {"prefpositionboth", [] { prefposition(-1, -1); }, "prefposition: bad x value"},
     {"prefpositiony", [] { prefposition(0, -2); }, "prefposition: bad y value"},
