@@ -158,7 +158,9 @@ void trackmenu(HWND hwnd, int popup, bool bykeyboard) {
     switch (m.message) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        TranslateMessage(&m);
+        // Only a key the menu does not use itself makes a character (a
+        // mnemonic): the keys that move in, choose from or leave the menu must
+        // not leave one behind for the application.
         switch (m.wParam) {
           case VK_ESCAPE:
           case VK_MENU: done = true; break;
@@ -187,6 +189,7 @@ void trackmenu(HWND hwnd, int popup, bool bykeyboard) {
             ShowWindow(tr.popupwnd, SW_SHOWNORMAL);
             continue;
           }
+          default: TranslateMessage(&m); break;
         }
         break;
       case WM_CHAR:

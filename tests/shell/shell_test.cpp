@@ -188,6 +188,34 @@ TEST_P(AboutDuringWait, TheBoxIsShownAndTheWaitGoesOn) {
   EXPECT_FALSE(IsWindow(box));  // it was a box of its own, and it is gone
 }
 
+// The keys that choose from or leave a menu opened with Alt+H are the
+// menu's: none of them is the character the wait is for.
+void openhelpbykeyboard() {
+  memorydisplay::key(VK_MENU, 0, true);
+  memorydisplay::type('h');
+  memorydisplay::key(VK_MENU, 0, false);
+}
+
+TEST_F(WindowTest, ReturnInAKeyboardMenuChoosesAboutWithoutEndingTheWait) {
+  HWND box = nullptr;
+  play({[] { openhelpbykeyboard(); },
+        [] { memorydisplay::type('\r'); },
+        [&] {
+          box = GetActiveWindow();
+          memorydisplay::pressbutton(box, IDOK);
+        },
+        [] { memorydisplay::type('k'); }});
+  EXPECT_EQ(getkey(), 'k');
+  EXPECT_EQ(movesplayed(), 4u);
+  EXPECT_NE(box, shell.mainwnd);
+}
+
+TEST_F(WindowTest, EscapeFromAKeyboardMenuDoesNotEndTheWait) {
+  play({[] { openhelpbykeyboard(); }, [] { memorydisplay::type(27); }, [] { memorydisplay::type('k'); }});
+  EXPECT_EQ(getkey(), 'k');
+  EXPECT_EQ(movesplayed(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AboutDuringWait,
     ::testing::Values(AboutCase{"ok", [](HWND b) { memorydisplay::pressbutton(b, IDOK); }},
