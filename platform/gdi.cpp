@@ -2,6 +2,7 @@
 // font, and the drawing operations on them. A context draws into the bitmap
 // selected into it (memory contexts) or into a window's client area.
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "platform/inspect.h"
@@ -380,7 +381,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int 
   Target td, ts;
   Window *wd, *ws;
   if (!target(*d, td, &wd) || !target(*s, ts, &ws)) return TRUE;
-  rastercopy(td, x, y, width, height, *ts.surface, sx + ts.ox, sy + ts.oy);
+  // A source position beyond the int range has nothing to copy either way.
+  auto clampint = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  rastercopy(td, x, y, width, height, *ts.surface, clampint((long long)sx + ts.ox), clampint((long long)sy + ts.oy));
   touched(wd, td, boundsof(x, y, (long long)x + width, (long long)y + height));
   return TRUE;
 }

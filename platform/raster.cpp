@@ -46,19 +46,11 @@ RECT logicalclip(const Target &t) {
   return RECT{c.left - t.ox, c.top - t.oy, c.right - t.ox, c.bottom - t.oy};
 }
 
-inline void plot(const Target &t, const RECT &c, long long x, long long y, uint32_t px) {
-  if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
-  t.surface->pixels[size_t(y + t.oy) * t.surface->width + size_t(x + t.ox)] = px;
-}
-
-long long floordiv(long long a, long long b) {  // b > 0
-  long long q = a / b;
-  if ((a % b != 0) && (a < 0)) q--;
-  return q;
-}
-
-long long ceildiv(long long a, long long b) { return -floordiv(-a, b); }
-
+// Offsets of steps i0, i0 + 1, ... of n along a side of length d (|d| <= n),
+// each rounded to the nearest pixel with halves going towards the line's end:
+// floor((2i|d| + n) / 2n), with the sign of d. Stepped rather than divided:
+// each step adds 2|d| to the numerator, and since |d| <= n the quotient grows
+// by at most one.
 class StepCounter {
  public:
   StepCounter(long long i0, long long d, long long n)
@@ -159,12 +151,15 @@ bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_
       // upper end up to, not including, its lower end.
       long long ya = a.y, yb = b.y;
       if (y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
-      long long den = yb - ya, num = (long long)a.x * den + (y - ya) * ((long long)b.x - a.x);
+      // The products of two int spans need more than 64 bits.
+      __int128 den = yb - ya, num = static_cast<__int128>(a.x) * den + static_cast<__int128>(y - ya) * ((long long)b.x - a.x);
       if (den < 0) {
         den = -den;
         num = -num;
       }
-      xs.push_back(Crossing{ceildiv(num, den), b.y > a.y ? 1 : -1});
+      __int128 first = num / den;  // rounded up below: the crossing's first pixel column
+      if (num % den != 0 && num > 0) first++;
+      xs.push_back(Crossing{static_cast<long long>(first), b.y > a.y ? 1 : -1});
     }
     std::sort(xs.begin(), xs.end(), [](const Crossing &l, const Crossing &r) { return l.x < r.x; });
     int wind = 0;

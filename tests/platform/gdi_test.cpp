@@ -1,6 +1,7 @@
 // Drawing into memory bitmaps, checked pixel by pixel against expectations
 // worked out by hand: line pixels, polygon fills and outlines, rectangles,
 // text cells, copies, and the rules of selecting and deleting objects.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,18 @@ TEST_F(Canvas, FillRectLeavesOutTheRightAndBottomEdges) {
   RECT r{1, 1, 4, 3};
   EXPECT_EQ(FillRect(dc, &r, brush(BLUE)), 1);
   EXPECT_EQ(where(BLUE), (Pixels{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+}
+
+// Edges spanning the whole int range: the crossings are computed without
+// overflow, and the triangle below the diagonal is filled.
+TEST_F(Canvas, APolygonWithCornersAtTheEndsOfTheIntRange) {
+  make(100, 100, BLACK);
+  SelectObject(dc, brush(BLUE));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  const POINT p[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+  ASSERT_TRUE(Polygon(dc, p, 3));
+  EXPECT_EQ(at(10, 50), BLUE);
+  EXPECT_EQ(at(50, 10), BLACK);
 }
 
 TEST_F(Canvas, APolygonIsFilledWithTheBrushAndOutlinedWithThePen) {
