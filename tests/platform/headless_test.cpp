@@ -32,7 +32,7 @@ bool readpng(const std::string &path, int *w, int *h, std::vector<COLORREF> *px)
 TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   char dir[] = "/tmp/kalto-headless-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
-  std::string folder = std::string(dir) + "/shots";  // made on first use
+  std::string folder = std::string(dir) + "/run/shots";  // made on first use, with its parent
   setenv("KALTO_SNAPSHOT_DIR", folder.c_str(), 1);
   HWND w = makewindow(30, 20);
   dispatchall();
@@ -67,6 +67,7 @@ TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   EXPECT_EQ(GetWindowPixel(w, 3, MENUHEIGHT + 4), RGB(255, 0, 0));
   std::remove((folder + name).c_str());
   rmdir(folder.c_str());
+  rmdir((std::string(dir) + "/run").c_str());
   rmdir(dir);
   unsetenv("KALTO_SNAPSHOT_DIR");
 }

@@ -136,6 +136,13 @@ int presentcount() { return state.presents; }
 void setwaithook(WaitHook hook) { state.hook = hook; }
 int snapshotcount() { return state.answers; }
 
+// Creates the folder and any missing folders above it.
+static bool makefolders(const std::string &folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+    if (mkdir(folder.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return false;
+  return mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
 void headlessanswer() {
   HWND active = GetActiveWindow();
   if (!active || state.answers >= MAXANSWERS) return;
@@ -145,7 +152,7 @@ void headlessanswer() {
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", state.answers);
   std::string path = folder + name;
-  if ((mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) && SaveWindowPNG(active, path.c_str()))
+  if (makefolders(folder) && SaveWindowPNG(active, path.c_str()))
     std::fprintf(stderr, "kalto: snapshot %s\n", path.c_str());
   else
     std::fprintf(stderr, "kalto: cannot save snapshot %s\n", path.c_str());
