@@ -1,6 +1,8 @@
 // The application shell on the memory display: the argument vector, the
 // entry, the key wait and key poll, the About box during a wait, the ends by
 // closing the window or by a quit request, and the error box.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -263,8 +265,9 @@ TEST_F(Ends, ClosingDuringAKeyPollEndsWithZero) {
       ::testing::ExitedWithCode(0), "^cleaned\n$");
 }
 
-// A quit request while the window is minimised: the drain runs to its marker
-// and returns; the request is still there for the next key wait.
+// A quit request while the window is minimised: the drain still runs to its
+// marker (the quit is only delivered once nothing else waits) and returns;
+// the request is still there for the next key wait.
 TEST_F(Ends, AQuitWhileMinimisedDoesNotEndTheDrain) {
   EXPECT_EXIT(
       {
@@ -279,8 +282,27 @@ TEST_F(Ends, AQuitWhileMinimisedDoesNotEndTheDrain) {
       ::testing::ExitedWithCode(0), "^drained 0\ncleaned\n$");
 }
 
-// A minimised window closed by the window manager: the drain that follows
-// cannot post its marker and must not wait for it for ever.
+// A drain whose marker cannot be posted (the queue is full) while the window
+// is minimised: the quit it then takes ends it, since no marker will come.
+TEST_F(Ends, ADrainWithoutItsMarkerEndsAtTheQuit) {
+  EXPECT_EXIT(
+      {
+        alarm(30);  // a drain that waited for ever would end the child by a signal
+        std::atexit(reportcleanup);
+        memorydisplay::minimise(shell.mainwnd);
+        drainmessages();
+        int posted = 0;
+        while (posted <= MAXQUEUE && PostMessage(shell.mainwnd, WM_USER + 7, 0, 0)) posted++;
+        PostQuitMessage(0);
+        drainmessages();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "^cleaned\n$");
+}
+
+// A minimised window closed by the window manager: the drain that takes the
+// close returns at its marker, and the next one, which can post no marker to
+// the destroyed window, ends at the quit.
 TEST_F(Ends, AMinimisedWindowClosedEndsTheNextDrain) {
   EXPECT_EXIT(
       {
