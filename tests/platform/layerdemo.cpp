@@ -11,25 +11,16 @@
 
 #include "platform/inspect.h"
 #include "platform/platform.h"
+#include "tests/platform/testmenu.h"
 
 namespace kalto {
 
 namespace {
 
-constexpr UINT IDM_ABOUT = 100;
+using testmenu::IDM_ABOUT;
 
-const MENUITEMDATA helpitems[] = {{"&About KALTO...", IDM_ABOUT}};
-const POPUPDATA popups[] = {{"&Help", helpitems, 1}};
-const MENUDATA menu{popups, 1};
-const DIALOGITEMDATA aboutitems[] = {
-    {DI_CTEXT, "A test of the platform layer", -1, 0, 5, 144, 8},
-    {DI_CTEXT, "KALTO", -1, 0, 14, 144, 8},
-    {DI_CTEXT, "Version 1.2", -1, 0, 34, 144, 8},
-    {DI_DEFPUSHBUTTON, "OK", IDOK, 53, 59, 32, 14},
-};
-const DIALOGDATA about{"About KALTO", DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 144, 75,
-                       aboutitems, 4};
-const RESOURCE resources[] = {{RT_MENU, "KALTOMENU", &menu}, {RT_DIALOG, "ABOUTBOX", &about}};
+const RESOURCE resources[] = {{RT_MENU, "KALTOMENU", &testmenu::menu},
+                              {RT_DIALOG, "ABOUTBOX", &testmenu::about}};
 
 HDC memdc;
 HBITMAP backbitmap;

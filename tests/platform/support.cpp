@@ -25,25 +25,12 @@ const char *const iconrows[] = {
     "C..............................C", "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC"};
 const ICONDATA icon{32, 32, VGAPALETTE, iconrows};
 
-const MENUITEMDATA helpitems[] = {{"&About KALTO...", IDM_ABOUT}};
-const POPUPDATA popups[] = {{"&Help", helpitems, 1}};
-const MENUDATA menu{popups, 1};
-
-const DIALOGITEMDATA aboutitems[] = {
-    {DI_CTEXT, "A test of the platform layer", -1, 0, 5, 144, 8},
-    {DI_CTEXT, "KALTO", -1, 0, 14, 144, 8},
-    {DI_CTEXT, "Version 1.2", -1, 0, 34, 144, 8},
-    {DI_DEFPUSHBUTTON, "OK", IDOK, 53, 59, 32, 14},
-};
-const DIALOGDATA about{"About KALTO", DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 144, 75,
-                       aboutitems, 4};
-
 }  // namespace
 
 const RESOURCE testresources[] = {
     {RT_ICON, "KALTOICON", &icon},
-    {RT_MENU, "KALTOMENU", &menu},
-    {RT_DIALOG, "ABOUTBOX", &about},
+    {RT_MENU, "KALTOMENU", &testmenu::menu},
+    {RT_DIALOG, "ABOUTBOX", &testmenu::about},
 };
 const int testresourcecount = 3;
 

@@ -11,10 +11,11 @@
 #include "platform/backends/memory/memory.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
+#include "tests/platform/testmenu.h"
 
 namespace kalto::testing {
 
-constexpr UINT IDM_ABOUT = 100;
+using testmenu::IDM_ABOUT;
 
 extern const RESOURCE testresources[];
 extern const int testresourcecount;
