@@ -11,12 +11,11 @@
 #include <utility>
 
 #include "core/devstate.h"
+#include "drivers/colormap/colormap.h"
 #include "shell/shell.h"
 
 namespace kalto {
 namespace {
-
-constexpr int COLORS = 256;  // entries of the colour map
 
 // The caption and the menu bar above the drawing area.
 constexpr int FRAMEHEIGHT = 45;
@@ -27,19 +26,13 @@ constexpr const char *WINDOWTITLE = "Kalto Application";
 struct WindowState {
   int16_t winwidth = 0, winheight = 0;     // requested drawing size, pixels
   int16_t charwidth = 0, charheight = 0;   // character cell of the window's font
-  COLORREF colortable[COLORS] = {};        // all black until the device starts
-  int16_t curcolor = 1;                    // red before any colour is chosen
+  ColorMap colors;
 } win;
 
-constexpr COLORREF initialcolors[] = {
-    RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-static_assert(sizeof initialcolors / sizeof initialcolors[0] <= COLORS, "the map holds them");
-
-bool inmap(int index) { return index >= 0 && index < COLORS; }
-
-COLORREF currentcolor() { return win.colortable[win.curcolor]; }
+COLORREF currentcolor() {
+  Rgb c = colormapcurrent(win.colors);
+  return RGB(c.r, c.g, c.b);
+}
 
 // Device y grows upwards from the bottom of the drawing area; window rows
 // grow downwards from its top.
@@ -129,8 +122,7 @@ int wininit() {
   restoreback(kept);
   ReleaseDC(shell.mainwnd, dc);
 
-  for (int i = 0; i < int(sizeof initialcolors / sizeof initialcolors[0]); i++)
-    win.colortable[i] = initialcolors[i];
+  colormapreset(win.colors);
   drainmessages();
   return 1;
 }
@@ -216,16 +208,13 @@ int winfill(int n, const int16_t *xs, const int16_t *ys) {
   return 0;
 }
 
-// An index the colour map does not have selects nothing: the current colour
-// stays, so no drawing ever reads outside the map.
 int wincolor(int index) {
-  if (inmap(index)) win.curcolor = int16_t(index);
+  colormapselect(win.colors, index);
   return 0;
 }
 
 int winmapcolor(int index, int r, int g, int b) {
-  if (!inmap(index)) return -1;
-  win.colortable[index] = RGB(r & 0xff, g & 0xff, b & 0xff);
+  if (!colormapset(win.colors, index, r, g, b)) return -1;
   drainmessages();
   return 0;
 }
