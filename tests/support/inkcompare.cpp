@@ -2,13 +2,19 @@
 
 namespace kaltotest {
 
-double inkagreement(const InkPicture &from, const InkPicture &to, int radius) {
+namespace {
+bool onedge(const InkPicture &pic, int x, int y) {
+  return !pic.inkpixel(x - 1, y) || !pic.inkpixel(x + 1, y) || !pic.inkpixel(x, y - 1) || !pic.inkpixel(x, y + 1);
+}
+}  // namespace
+
+double inkagreement(const InkPicture &from, const InkPicture &to, int radius, InkPart part) {
   if (!from.rendered() || !to.rendered()) return 0;
   long ink = 0, agreed = 0;
   const double fromw = from.maxx - from.minx, fromh = from.maxy - from.miny;
   for (int y = from.miny; y <= from.maxy; y++)
     for (int x = from.minx; x <= from.maxx; x++) {
-      if (!from.inkpixel(x, y)) continue;
+      if (!from.inkpixel(x, y) || (part == InkPart::edges && !onedge(from, x, y))) continue;
       ink++;
       // inknear counts fy upwards from the bottom of the ink.
       const double fx = fromw > 0 ? (x - from.minx) / fromw : 0.5;
