@@ -33,6 +33,23 @@ inline bool mappable(const Vector p) {
   return p[3] != 0.0f && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[3]);
 }
 
+// A clip point as it leaves a clipper: false when it has no device image (w
+// not positive, or a value that is not finite). Otherwise x, y and z are kept
+// within -w..w: a point computed from far-away ends carries their rounding
+// error, and what clipping passes must never land outside the viewport.
+inline bool placeinview(Vector p) {
+  if (!(p[3] > 0.0f) || !std::isfinite(p[3])) return false;
+  for (int k = 0; k < 3; k++) {
+    if (p[k] > p[3])
+      p[k] = p[3];
+    else if (p[k] < -p[3])
+      p[k] = -p[3];
+    else if (p[k] != p[k])
+      return false;
+  }
+  return true;
+}
+
 // Recompute vcx, vcy, vsx, vsy from the device edges.
 void calcmapping();
 
