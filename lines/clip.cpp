@@ -32,12 +32,14 @@ bool finiteedges() {
   return true;
 }
 
-// The point at t along from + t * d, on plane `plane`: the coordinate that
-// plane bounds is set to -w or w exactly, as the sum loses it to rounding
-// when the far end is far away.
-void cutat(Vector out, const Vector from, const float d[4], float t, int plane) {
-  for (int k = 0; k < 4; k++) out[k] = from[k] + t * d[k];
-  out[plane / 2] = plane % 2 == 0 ? -out[3] : out[3];
+// The point t of the way from `from` to `to`, on plane `plane`: the
+// coordinate that plane bounds is set to -w or w exactly, as the sum loses it
+// to rounding when the far end is far away. out may be either end.
+void cutat(Vector out, const Vector from, const Vector to, float t, int plane) {
+  Vector p;
+  for (int k = 0; k < 4; k++) p[k] = along(from[k], to[k], t);
+  p[plane / 2] = plane % 2 == 0 ? -p[3] : p[3];
+  copyvector(out, p);
 }
 
 // Ddraw from the pen to the image of p; the pen then stands there.
@@ -69,7 +71,7 @@ void clipline(Vector p0, Vector p1) {
   for (int i = 0; i < NPLANES; i++) {
     const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
     if (a >= 0.0f && b >= 0.0f) continue;
-    const float t = a / (a - b);
+    const float t = crossing(a, b);
     if (a < 0.0f) {
       if (t > tin) {
         tin = t;
@@ -82,10 +84,11 @@ void clipline(Vector p0, Vector p1) {
   }
   if (tout < tin) return;  // passes outside a corner of the volume
 
-  const float d[4] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2], p1[3] - p0[3]};
   const bool endcut = tout != 1.0f;
-  if (endcut) cutat(p1, p0, d, tout, outplane);
-  if (tin != 0.0f) cutat(p0, p0, d, tin, inplane);
+  Vector end;
+  copyvector(end, p1);
+  if (endcut) cutat(p1, p0, end, tout, outplane);
+  if (tin != 0.0f) cutat(p0, p0, end, tin, inplane);
   if (!placeinview(p0) || !placeinview(p1)) return;  // only the volume's apex, w = 0
 
   devstate.cpdevvalid = endcut ? 0 : 1;
@@ -114,7 +117,7 @@ void clipend(Vector p0, Vector p1) {
   for (int i = 0; i < NPLANES; i++) {
     const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
     if (a >= 0.0f && b < 0.0f) {
-      const float t = a / (a - b);
+      const float t = crossing(a, b);
       if (t < tout) {
         tout = t;
         outplane = i;
@@ -122,10 +125,7 @@ void clipend(Vector p0, Vector p1) {
     }
   }
   const bool endcut = tout != 1.0f;
-  if (endcut) {
-    const float d[4] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2], p1[3] - p0[3]};
-    cutat(p1, p0, d, tout, outplane);
-  }
+  if (endcut) cutat(p1, p0, p1, tout, outplane);
   if (!placeinview(p1)) return;
   devstate.cpdevvalid = endcut ? 0 : 1;
   drawto(p1);

@@ -42,9 +42,9 @@ int intersect(int k, Vector out, const Vector p) {
   // The product of two floats is exact in double, so tiny values on opposite
   // sides still count as a crossing instead of underflowing to zero.
   if (static_cast<double>(a) * b < 0.0) {
-    const float t = a / (a - b);
+    const float t = crossing(a, b);
     if (t >= 0.0f && t <= 1.0f) {
-      for (int c = 0; c < 4; c++) out[c] = p[c] + t * (lastvert[k][c] - p[c]);
+      for (int c = 0; c < 4; c++) out[c] = along(p[c], lastvert[k][c], t);
       // The crossing lies on the plane; with a far-away end the sum above
       // loses that to rounding, so the coordinate is set exactly.
       out[k / 2] = k % 2 == 0 ? -out[3] : out[3];
