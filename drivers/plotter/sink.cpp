@@ -7,12 +7,9 @@
 #include "core/devstate.h"
 
 namespace kalto {
-
-void writeerrormessage(char (&message)[SINKMSGLEN], int err) {
-  std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
-}
-
 namespace {
+
+constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
 
 bool exiting = false;  // set by the exit handler's flush
 
@@ -23,7 +20,7 @@ bool exiting = false;  // set by the exit handler's flush
   s.failed = true;
   s.len = 0;
   char message[SINKMSGLEN];
-  writeerrormessage(message, err);
+  std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
   if (exiting) {
     // exit() is running its handlers and must not be called again.
     std::fputs(message, stderr);

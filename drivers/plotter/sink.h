@@ -44,10 +44,6 @@ void sinkclose(ByteSink &s);
 // write changes its status to 1 after the message instead of calling exit again.
 void sinkflushatexit(ByteSink &s);
 
-// The message for a write that failed with errno value `err`.
-constexpr std::size_t SINKMSGLEN = 128;
-void writeerrormessage(char (&message)[SINKMSGLEN], int err);
-
 }  // namespace kalto
 
 #endif
