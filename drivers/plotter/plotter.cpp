@@ -110,8 +110,8 @@ void writecmd(const char *fmt, ...) {
 }
 
 // Output still buffered when the program ends without vexit reaches the
-// stream all the same.
-void flushatexit() { sinkflush(sink); }
+// stream all the same (and a failure to write it still ends with status 1).
+void flushatexit() { sinkflushatexit(sink); }
 
 void takestream() {
   static bool registered = false;
@@ -184,13 +184,12 @@ int plotcolor(int c) {
 int plotexit() {
   writecmd(cmdset->cmdpen, 0);
   sinkwrite(sink, "\x1b.)", 3);  // plotter off
-  sinkflush(sink);
-  if (plotout != stdout && plotout != nullptr) {
-    std::fclose(plotout);
-    outputclosed(plotout);
-  }
+  // The stream is given up before it is closed, so that a write error there
+  // (which is fatal, and stops the device again) finds nothing to close twice.
+  FILE *closing = plotout;
   plotout = nullptr;
-  sinkopen(sink, nullptr);
+  if (closing != stdout && closing != nullptr) outputclosed(closing);
+  sinkclose(sink);
   return 0;
 }
 
