@@ -278,6 +278,9 @@ struct Backend {
   // Deliver pending input through rawinput. waitms < 0 waits until
   // something arrives. false: nothing will ever arrive.
   bool (*poll)(int waitms);
+  // Null while the display is there; once it has gone away (the X server
+  // died or dropped the connection), the message that says so.
+  const char *(*lost)();
 };
 extern const Backend x11backend;
 extern const Backend memorybackend;

@@ -28,10 +28,12 @@ struct PageState {
 
 bool samecolor(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// Closed before its end is written: a write that fails there is fatal and
+// stops the device again, which then finds no polyline open.
 void endpath() {
   if (!page.pathopen) return;
-  page.format->pathend(page.out);
   page.pathopen = false;
+  page.format->pathend(page.out);
 }
 
 // A line extends the open polyline when it starts where that one ends, in
@@ -42,8 +44,9 @@ bool extendspath(int x, int y, Rgb color) {
 }
 
 // Output still buffered when the program ends without vexit reaches the
-// stream all the same (the document is then incomplete).
-void flushatexit() { sinkflush(page.out); }
+// stream all the same (the document is then incomplete), and a failure to
+// write it still ends with status 1.
+void flushatexit() { sinkflushatexit(page.out); }
 
 void text(const char *s, std::size_t n) {
   endpath();
