@@ -2,6 +2,7 @@
 // slots they leave empty, their fonts and colours, the pictures that
 // rsvg-convert and Ghostscript make of them, and the end of their document
 // when the program ends.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -212,5 +213,48 @@ INSTANTIATE_TEST_SUITE_P(Table, PageEnds,
                          ::testing::Values(EndCase{"svg", "points=\"0,8400 100,8300"},
                                            EndCase{"postscript", "0 0 M\n100 100 L\n"}),
                          [](const auto &info) { return std::string(info.param.device); });
+
+// A write that fails is reported with its cause and ends the program with
+// status 1, whenever it shows: at vexit, while drawing (more than the sink's
+// buffer holds), or at the program's end without vexit.
+struct WriteErrorCase {
+  const char *name, *device;
+  void (*after)();
+};
+void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
+
+class PageWriteErrors : public ::testing::TestWithParam<WriteErrorCase> {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_P(PageWriteErrors, AreReportedAndEndWithOne) {
+  EXPECT_EXIT(
+      {
+        voutput("/dev/full");
+        vstart(GetParam().device);
+        line(0, 0, 100, 100);
+        GetParam().after();
+        std::fputs("went on\n", stderr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      exactstderr(std::string("kalto: error writing output: ") + std::strerror(ENOSPC)));
+}
+
+void stop() { vexit(); }
+void drawmuch() {
+  for (int i = 0; i < 100000; i++) line(i % 2, 0, 1 - i % 2, 100);
+}
+void endwithoutvexit() { std::exit(0); }
+
+INSTANTIATE_TEST_SUITE_P(Table, PageWriteErrors,
+                         ::testing::Values(WriteErrorCase{"svgatvexit", "svg", stop},
+                                           WriteErrorCase{"svgwhiledrawing", "svg", drawmuch},
+                                           WriteErrorCase{"svgatexit", "svg", endwithoutvexit},
+                                           WriteErrorCase{"psatvexit", "ps", stop},
+                                           WriteErrorCase{"pswhiledrawing", "ps", drawmuch},
+                                           WriteErrorCase{"psatexit", "ps", endwithoutvexit}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
