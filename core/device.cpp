@@ -5,6 +5,8 @@
 
 #include "core/devstate.h"
 #include "drivers/plotter/plotter.h"
+#include "drivers/postscript/postscript.h"
+#include "drivers/svg/svg.h"
 #include "drivers/window/window.h"
 #include "shell/shell.h"
 #include "text/textstart.h"
@@ -22,11 +24,14 @@ struct DeviceKey {
 };
 
 // Names are matched as prefixes, in this order: the A1, A3 and A4 keys must be
-// tried before the plain "hpgl" key that would also match them.
+// tried before the plain "hpgl" key that would also match them. The picture
+// files come after the first seven keys, so no name that selected one of
+// those devices selects another.
 constexpr DeviceKey devicetable[] = {
     {"hpgla1", hpgla1install}, {"hpgla3", hpgla3install}, {"hpgla4", hpgla4install},
     {"hpgla2", hpglinstall},   {"hpgl", hpglinstall},     {"dxy", dxyinstall},
-    {"mswin", mswininstall},
+    {"mswin", mswininstall},   {"svg", svginstall},       {"ps", psinstall},
+    {"postscript", psinstall},
 };
 
 // Both selection messages are built in this buffer; a longer name is cut so

@@ -145,4 +145,13 @@ void sinkflushatexit(ByteSink &s) {
   exiting = false;
 }
 
+void sinktakeoutput(ByteSink &s) { sinkopen(s, outputstream()); }
+
+// The core is told before the stream is closed, so that a write error there
+// (which is fatal, and stops the device again) finds nothing to close twice.
+void sinkendoutput(ByteSink &s) {
+  if (s.out != stdout && s.out != nullptr) outputclosed(s.out);
+  sinkclose(s);
+}
+
 }  // namespace kalto

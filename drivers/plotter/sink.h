@@ -44,6 +44,13 @@ void sinkclose(ByteSink &s);
 // write changes its status to 1 after the message instead of calling exit again.
 void sinkflushatexit(ByteSink &s);
 
+// The document drivers' output: a start takes the core's output stream (the
+// file voutput opened, or standard output); the end flushes it and closes a
+// file, telling the core with outputclosed, and leaves the sink streamless.
+// Standard output stays open.
+void sinktakeoutput(ByteSink &s);
+void sinkendoutput(ByteSink &s);
+
 }  // namespace kalto
 
 #endif

@@ -1,0 +1,48 @@
+// What the tests of the vector-file devices ("svg", "postscript") share: a
+// fixture that captures a device's document in a file, and the drawings
+// whose bytes each device's tests check.
+#ifndef KALTO_TESTS_DRIVERS_VECTORPAGE_PAGETEST_H
+#define KALTO_TESTS_DRIVERS_VECTORPAGE_PAGETEST_H
+
+#include <string>
+
+#include "tests/support/testsupport.h"
+
+namespace kaltotest {
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Selects the file with voutput, then starts the device.
+  void start(const char *device);
+  // Stops the device and returns the whole document.
+  std::string finish();
+  // Stops the device and returns what lies between `head` (the end of the
+  // page's set-up) and `tail` (the start of its end): what was drawn.
+  std::string between(const std::string &head, const std::string &tail);
+
+  std::string path_;
+};
+
+// A line from (x0, y0) to (x1, y1) through the driver, with the pen moved
+// the way the core moves it around Ddraw.
+void line(int x0, int y0, int x1, int y1);
+// The device pen at (x, y), as the core leaves it before a label or a line.
+void penat(int x, int y);
+
+// The drawings checked byte for byte on each device, after its start.
+struct Drawing {
+  const char *name;
+  void (*draw)();
+};
+void drawoneline();
+void drawjoinedlines();   // through the public operations
+void drawcolorchanges();
+void drawfillthenline();
+void drawtext();
+void drawclear();
+
+}  // namespace kaltotest
+
+#endif
