@@ -11,10 +11,8 @@ namespace kalto {
 
 namespace layer {
 
-bool savepng(const Surface &s, const char *path) {
-  if (s.pixels.empty() || !path) return false;
-  FILE *f = std::fopen(path, "wb");
-  if (!f) return false;
+bool writepng(const Surface &s, FILE *out) {
+  if (s.pixels.empty() || !out) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row;
@@ -24,13 +22,12 @@ bool savepng(const Surface &s, const char *path) {
       row.resize(size_t(s.width) * 3);
     } catch (const std::bad_alloc &) {
       png_destroy_write_struct(&png, &info);
-      std::fclose(f);
       return false;
     }
-    // libpng reports errors by jumping back here; nothing below owns
-    // resources that the jump would skip.
+    // libpng reports errors (a failed write among them) by jumping back
+    // here; nothing below owns resources that the jump would skip.
     if (setjmp(png_jmpbuf(png)) == 0) {
-      png_init_io(png, f);
+      png_init_io(png, out);
       png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8, PNG_COLOR_TYPE_RGB,
                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
       png_write_info(png, info);
@@ -48,6 +45,16 @@ bool savepng(const Surface &s, const char *path) {
     }
   }
   png_destroy_write_struct(&png, &info);
+  // Bytes the stream still buffers count as written only once they are out.
+  if (std::fflush(out) != 0 || std::ferror(out)) ok = false;
+  return ok;
+}
+
+bool savepng(const Surface &s, const char *path) {
+  if (s.pixels.empty() || !path) return false;
+  FILE *f = std::fopen(path, "wb");
+  if (!f) return false;
+  bool ok = writepng(s, f);
   if (std::fclose(f) != 0) ok = false;
   return ok;
 }
@@ -77,6 +84,11 @@ COLORREF GetWindowPixel(HWND hwnd, int x, int y) {
 BOOL SaveWindowPNG(HWND hwnd, const char *path) {
   Window *w = findwindow(hwnd);
   return w && savepng(w->surface, path);
+}
+
+BOOL WriteBitmapPNG(HBITMAP bitmap, FILE *out) {
+  const Surface *s = bitmapsurface(bitmap);
+  return s && writepng(*s, out);
 }
 
 HWND GetActiveWindow() {

@@ -1,8 +1,10 @@
 // Looking at what the layer shows, on any backend: a window's pixels, PNG
-// snapshots, and where things are. Tests, snapshots and tools use it; the
-// shell and the driver do not need it.
+// pictures, and where things are. Tests, snapshots, tools and the PNG
+// device use it; the shell and the window driver do not need it.
 #ifndef KALTO_PLATFORM_INSPECT_H
 #define KALTO_PLATFORM_INSPECT_H
+
+#include <cstdio>
 
 #include "platform/platform.h"
 
@@ -21,6 +23,9 @@ COLORREF GetWindowPixel(HWND hwnd, int x, int y);
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // The native window's pixels as an 8-bit RGB PNG file.
 BOOL SaveWindowPNG(HWND hwnd, const char *path);
+// A bitmap's pixels as an 8-bit RGB PNG, written to `out` at its position and
+// flushed; the stream stays open. FALSE for a bad handle or a failed write.
+BOOL WriteBitmapPNG(HBITMAP bitmap, FILE *out);
 // The window keys go to: a modal box while one is open.
 HWND GetActiveWindow();
 // The open popup menu of the window, or null.

@@ -4,6 +4,7 @@
 #define KALTO_PLATFORM_INTERNAL_H
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -33,6 +34,11 @@ constexpr uint32_t topixel(COLORREF c) {
 constexpr COLORREF tocolorref(uint32_t p) {
   return RGB(int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff));
 }
+
+// The pixels of a bitmap object; null for anything else.
+const Surface *bitmapsurface(HBITMAP bitmap);
+// The surface as an 8-bit RGB PNG, written to an open stream and flushed.
+bool writepng(const Surface &s, FILE *out);
 
 RECT intersect(const RECT &a, const RECT &b);
 RECT unite(const RECT &a, const RECT &b);  // an empty rectangle adds nothing

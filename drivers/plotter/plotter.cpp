@@ -47,7 +47,6 @@ struct PointCommand {
 };
 
 ByteSink sink;
-FILE *plotout = nullptr;
 const CommandSet *cmdset = &hpglcmds;
 PointCommand movecmd, drawcmd;
 int16_t lastpenx, lastpeny;
@@ -119,8 +118,7 @@ void takestream() {
     std::atexit(flushatexit);
     registered = true;
   }
-  plotout = outputstream();
-  sinkopen(sink, plotout);
+  sinktakeoutput(sink);
 }
 
 // Moves the pen up to the core's device position unless it is already there.
@@ -184,13 +182,7 @@ int plotcolor(int c) {
 int plotexit() {
   writecmd(cmdset->cmdpen, 0);
   sinkwrite(sink, "\x1b.)", 3);  // plotter off
-  sinkflush(sink);
-  if (plotout != stdout && plotout != nullptr) {
-    std::fclose(plotout);
-    outputclosed(plotout);
-  }
-  plotout = nullptr;
-  sinkopen(sink, nullptr);
+  sinkendoutput(sink);
   return 0;
 }
 

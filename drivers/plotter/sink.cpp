@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/devstate.h"
+
 namespace kalto {
 namespace {
 void drain(ByteSink &s) {
@@ -88,6 +90,18 @@ void sinkputint(ByteSink &s, int v) { sinkcommit(s, formatint(sinkreserve(s, INT
 void sinkflush(ByteSink &s) {
   drain(s);
   if (s.out != nullptr) std::fflush(s.out);
+}
+
+void sinktakeoutput(ByteSink &s) { sinkopen(s, outputstream()); }
+
+void sinkendoutput(ByteSink &s) {
+  sinkflush(s);
+  FILE *out = s.out;
+  sinkopen(s, nullptr);
+  if (out != stdout && out != nullptr) {
+    outputclosed(out);
+    std::fclose(out);
+  }
 }
 
 }  // namespace kalto

@@ -33,6 +33,13 @@ char *formatint(char *p, int v);
 // Hands the buffer to the stream and flushes the stream.
 void sinkflush(ByteSink &s);
 
+// The document drivers' output: a start takes the core's output stream (the
+// file voutput opened, or standard output); the end flushes it and closes a
+// file, telling the core with outputclosed, and leaves the sink streamless.
+// Standard output stays open.
+void sinktakeoutput(ByteSink &s);
+void sinkendoutput(ByteSink &s);
+
 }  // namespace kalto
 
 #endif
