@@ -5,6 +5,7 @@
 
 #include "core/devstate.h"
 #include "drivers/plotter/plotter.h"
+#include "drivers/png/pngdevice.h"
 #include "drivers/window/window.h"
 #include "shell/shell.h"
 #include "text/textstart.h"
@@ -26,7 +27,7 @@ struct DeviceKey {
 constexpr DeviceKey devicetable[] = {
     {"hpgla1", hpgla1install}, {"hpgla3", hpgla3install}, {"hpgla4", hpgla4install},
     {"hpgla2", hpglinstall},   {"hpgl", hpglinstall},     {"dxy", dxyinstall},
-    {"mswin", mswininstall},
+    {"mswin", mswininstall},   {"png", pnginstall},
 };
 
 // Both selection messages are built in this buffer; a longer name is cut so
