@@ -11,9 +11,16 @@ namespace kalto {
 
 namespace layer {
 
+namespace {
+// libpng's own handlers print to standard error; the caller reports a
+// failure in its own words, so ours only jump back or stay silent.
+void pngfailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngwarned(png_structp, png_const_charp) {}
+}  // namespace
+
 bool writepng(const Surface &s, FILE *out) {
   if (s.pixels.empty() || !out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngfailed, pngwarned);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row;
   bool ok = false;

@@ -8,7 +8,9 @@
 #include "drivers/png/pngdevice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,24 +35,48 @@ struct PngState {
   ByteSink sink;    // holds the output stream; the picture goes straight to it
 } png;
 
+bool exiting = false;  // the exit handler is writing the picture
+
+// A picture that could not be written is an error: a broken file must not
+// pass for a finished one. During exit() the library's fatal path, which
+// calls exit, cannot be taken: the message is written and the status set.
+[[noreturn]] void writefailed(int err) {
+  char message[128];
+  std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
+  if (exiting) {
+    std::fprintf(stderr, "%s\n", message);
+    std::_Exit(1);
+  }
+  vfail(message);
+}
+
 // Writes the picture and lets the bitmap go. Once per start: the end of the
-// program after vexit finds nothing left to write.
+// program after vexit finds nothing left to write, and neither does the stop
+// that the fatal path makes after a failed write.
 void finishpicture() {
   if (!png.dc) return;
   sinkflush(png.sink);
-  WriteBitmapPNG(png.bitmap, png.sink.out);
+  errno = 0;
+  const bool written = WriteBitmapPNG(png.bitmap, png.sink.out);
+  const int err = errno;
   sinkendoutput(png.sink);
   SelectObject(png.dc, png.keptbitmap);
   DeleteObject(png.bitmap);
   DeleteDC(png.dc);
   png.dc = nullptr;
   png.bitmap = nullptr;
+  if (!written) writefailed(err);
+}
+
+void finishatexit() {
+  exiting = true;
+  finishpicture();
 }
 
 int pnginit() {
   static bool registered = false;
   if (!registered) {
-    std::atexit(finishpicture);
+    std::atexit(finishatexit);
     registered = true;
   }
   int prefx, prefy, prefwidth, prefheight;
