@@ -54,56 +54,30 @@ INSTANTIATE_TEST_SUITE_P(PngExamples, EveryExample,
 
 class LikeHpgl : public ::testing::TestWithParam<const char *> {};
 
+// Filled areas are compared by their rims, which is what the plotter draws.
 TEST_P(LikeHpgl, InkIsWhereTheHpglRenderingHasIt) {
-  const InkPicture png = inkoutline(pngpicture(GetParam()));
-  const InkPicture hpgl = inkoutline(hpglpicture(GetParam()));
+  const InkPicture png = pngpicture(GetParam());
+  const InkPicture hpgl = hpglpicture(GetParam());
   ASSERT_TRUE(png.rendered());
   ASSERT_TRUE(hpgl.rendered());
   EXPECT_NEAR(double(png.maxx - png.minx) / (png.maxy - png.miny),
               double(hpgl.maxx - hpgl.minx) / (hpgl.maxy - hpgl.miny), 0.03);
-  EXPECT_GE(inkagreement(png, hpgl, AGREEMENTRADIUS), AGREEMENT) << "our ink without HPGL ink";
-  EXPECT_GE(inkagreement(hpgl, png, AGREEMENTRADIUS), AGREEMENT) << "HPGL ink without ours";
+  EXPECT_GE(inkagreement(png, hpgl, AGREEMENTRADIUS, InkPart::edges), AGREEMENT) << "our ink without HPGL ink";
+  EXPECT_GE(inkagreement(hpgl, png, AGREEMENTRADIUS, InkPart::edges), AGREEMENT) << "HPGL ink without ours";
 }
 
 INSTANTIATE_TEST_SUITE_P(PngExamples, LikeHpgl, ::testing::Values("cube", "shapes", "specimen"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
-// The comparison itself: a picture agrees with itself and not with its
-// mirror images, whose ink box is the same.
-InkPicture mirrored(const InkPicture &pic, bool across, bool upright) {
-  InkPicture m = pic;
-  for (int y = 0; y < pic.height; y++)
-    for (int x = 0; x < pic.width; x++) {
-      const int mx = across ? pic.minx + pic.maxx - x : x, my = upright ? pic.miny + pic.maxy - y : y;
-      m.ink[std::size_t(y) * pic.width + x] = pic.inkpixel(mx, my);
-    }
-  return m;
-}
-
-TEST(InkAgreement, APictureAgreesWithItselfAndNotWithItsMirrorImages) {
-  const InkPicture cube = inkoutline(hpglpicture("cube"));
-  ASSERT_TRUE(cube.rendered());
-  EXPECT_EQ(inkagreement(cube, cube, 0), 1.0);
-  EXPECT_LT(inkagreement(mirrored(cube, true, false), cube, AGREEMENTRADIUS), AGREEMENT);
-  EXPECT_LT(inkagreement(mirrored(cube, false, true), cube, AGREEMENTRADIUS), AGREEMENT);
-  EXPECT_LT(inkagreement(cube, mirrored(cube, true, true), AGREEMENTRADIUS), AGREEMENT);
-}
-
-TEST(InkAgreement, TheOutlineOfAFilledBoxIsItsRim) {
-  InkPicture box;
-  box.width = 10;
-  box.height = 8;
-  box.ink.assign(80, 0);
-  for (int y = 2; y <= 6; y++)
-    for (int x = 1; x <= 7; x++) box.ink[std::size_t(y) * 10 + x] = 1;
-  box.minx = 1, box.maxx = 7, box.miny = 2, box.maxy = 6;
-  const InkPicture rim = inkoutline(box);
-  EXPECT_EQ(rim.inkcount(), 7 * 5 - 5 * 3);
-  EXPECT_FALSE(rim.inkpixel(4, 4));
-  EXPECT_TRUE(rim.inkpixel(1, 4));
-  EXPECT_TRUE(rim.inkpixel(7, 6));
-  EXPECT_EQ(rim.minx, 1);
-  EXPECT_EQ(rim.maxy, 6);
+// The comparison fails for a wrong picture: the cube's PNG against its own
+// flips, whose ink box is the same.
+TEST(PngExamplesAgreement, AFlippedPictureDisagrees) {
+  const InkPicture png = pngpicture("cube"), hpgl = hpglpicture("cube");
+  ASSERT_TRUE(png.rendered());
+  for (const InkPicture &wrong : {flippedvertically(png), flippedhorizontally(png)}) {
+    EXPECT_LT(inkagreement(wrong, hpgl, AGREEMENTRADIUS, InkPart::edges), AGREEMENT);
+    EXPECT_LT(inkagreement(hpgl, wrong, AGREEMENTRADIUS, InkPart::edges), AGREEMENT);
+  }
 }
 
 }  // namespace

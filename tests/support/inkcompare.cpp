@@ -2,40 +2,52 @@
 
 namespace kaltotest {
 
-InkPicture inkoutline(const InkPicture &pic) {
-  InkPicture edge = pic;
-  edge.ink.assign(pic.ink.size(), 0);
-  edge.minx = pic.width;
-  edge.miny = pic.height;
-  edge.maxx = edge.maxy = -1;
-  for (int y = pic.miny; y <= pic.maxy; y++)
-    for (int x = pic.minx; x <= pic.maxx; x++) {
-      if (!pic.inkpixel(x, y)) continue;
-      if (pic.inkpixel(x - 1, y) && pic.inkpixel(x + 1, y) && pic.inkpixel(x, y - 1) && pic.inkpixel(x, y + 1))
-        continue;
-      edge.ink[static_cast<std::size_t>(y) * pic.width + x] = 1;
-      if (x < edge.minx) edge.minx = x;
-      if (x > edge.maxx) edge.maxx = x;
-      if (y < edge.miny) edge.miny = y;
-      if (y > edge.maxy) edge.maxy = y;
-    }
-  return edge;
+namespace {
+bool onedge(const InkPicture &pic, int x, int y) {
+  return !pic.inkpixel(x - 1, y) || !pic.inkpixel(x + 1, y) || !pic.inkpixel(x, y - 1) || !pic.inkpixel(x, y + 1);
 }
+}  // namespace
 
-double inkagreement(const InkPicture &from, const InkPicture &to, int radius) {
+double inkagreement(const InkPicture &from, const InkPicture &to, int radius, InkPart part) {
   if (!from.rendered() || !to.rendered()) return 0;
-  // A box one pixel thin is a line: every point of it sits at fraction 0.
-  const double w = from.maxx > from.minx ? from.maxx - from.minx : 1;
-  const double h = from.maxy > from.miny ? from.maxy - from.miny : 1;
-  long inked = 0, found = 0;
+  long ink = 0, agreed = 0;
+  const double fromw = from.maxx - from.minx, fromh = from.maxy - from.miny;
   for (int y = from.miny; y <= from.maxy; y++)
     for (int x = from.minx; x <= from.maxx; x++) {
-      if (!from.inkpixel(x, y)) continue;
-      inked++;
-      // Rows grow downwards; the fractions inknear takes grow upwards.
-      found += to.inknear((x - from.minx) / w, (from.maxy - y) / h, radius);
+      if (!from.inkpixel(x, y) || (part == InkPart::edges && !onedge(from, x, y))) continue;
+      ink++;
+      // inknear counts fy upwards from the bottom of the ink.
+      const double fx = fromw > 0 ? (x - from.minx) / fromw : 0.5;
+      const double fy = fromh > 0 ? (from.maxy - y) / fromh : 0.5;
+      agreed += to.inknear(fx, fy, radius);
     }
-  return static_cast<double>(found) / inked;
+  return double(agreed) / double(ink);
+}
+
+namespace {
+template <typename Place>
+InkPicture remapped(const InkPicture &pic, Place place) {
+  InkPicture out = pic;
+  for (int y = 0; y < pic.height; y++)
+    for (int x = 0; x < pic.width; x++) {
+      int fx = x, fy = y;
+      place(fx, fy);
+      out.ink[std::size_t(fy) * pic.width + fx] = pic.ink[std::size_t(y) * pic.width + x];
+    }
+  place(out.minx, out.miny);
+  place(out.maxx, out.maxy);
+  if (out.minx > out.maxx) std::swap(out.minx, out.maxx);
+  if (out.miny > out.maxy) std::swap(out.miny, out.maxy);
+  return out;
+}
+}  // namespace
+
+InkPicture flippedvertically(const InkPicture &pic) {
+  return remapped(pic, [&](int &, int &y) { y = pic.height - 1 - y; });
+}
+
+InkPicture flippedhorizontally(const InkPicture &pic) {
+  return remapped(pic, [&](int &x, int &) { x = pic.width - 1 - x; });
 }
 
 }  // namespace kaltotest

@@ -1,6 +1,6 @@
-// Compares where two pictures of one drawing have their ink: each picture is
-// read through its own ink bounding box, so pictures of different sizes,
-// resolutions and margins compare.
+// Compares where two pictures of the same drawing have ink, whatever their
+// resolution and margins: a place is given as fractions of each picture's
+// ink bounding box.
 #ifndef KALTO_TESTS_SUPPORT_INKCOMPARE_H
 #define KALTO_TESTS_SUPPORT_INKCOMPARE_H
 
@@ -8,15 +8,19 @@
 
 namespace kaltotest {
 
-// The edge of the ink: ink pixels with a left, right, upper or lower
-// neighbour that has none. A filled area keeps its rim; a line one pixel wide
-// stays whole. A device that fills and one that only outlines then compare.
-InkPicture inkoutline(const InkPicture &pic);
+// Which of `from`'s ink pixels are compared: all, or only those on the edge
+// of the ink (beside a pixel without), so that a filled area counts by its
+// outline, which is what a plotter draws of it.
+enum class InkPart { all, edges };
 
-// The fraction of `from`'s ink pixels that find ink of `to` within `radius`
-// pixels of the same place in `to`'s bounding box. 0 when either picture has
-// no ink.
-double inkagreement(const InkPicture &from, const InkPicture &to, int radius);
+// The share (0 to 1) of `from`'s ink pixels whose place in `to` has ink
+// within `radius` pixels of `to`. 0 when either picture has no ink.
+double inkagreement(const InkPicture &from, const InkPicture &to, int radius = 3, InkPart part = InkPart::all);
+
+// The picture upside down, or mirrored left to right: a drawing compared
+// with its own flip must disagree, which shows that a comparison can fail.
+InkPicture flippedvertically(const InkPicture &pic);
+InkPicture flippedhorizontally(const InkPicture &pic);
 
 }  // namespace kaltotest
 
