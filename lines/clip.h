@@ -14,10 +14,13 @@ int edgeoutcode(int end, const Vector p);
 // Draws the visible piece of p0..p1 and leaves p0, p1 at its ends. Moves the
 // device pen to the visible start first; sets cpdevvalid when the end was not
 // cut, clears it when it was, and leaves everything alone when nothing shows.
+// A segment with an end that is not finite (or beyond float range) shows
+// nothing.
 void clipline(Vector p0, Vector p1);
 
 // The same for a start that is inside the volume and already is the device
-// pen position: only the end can be cut, and something is always drawn.
+// pen position: only the end can be cut, and something is drawn unless the
+// end has no place in the view.
 void clipend(Vector p0, Vector p1);
 
 }  // namespace kalto

@@ -4,7 +4,7 @@
 #ifndef KALTO_PLATFORM_INSPECT_H
 #define KALTO_PLATFORM_INSPECT_H
 
-#include <cstdio>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,9 +23,9 @@ COLORREF GetWindowPixel(HWND hwnd, int x, int y);
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // The native window's pixels as an 8-bit RGB PNG file.
 BOOL SaveWindowPNG(HWND hwnd, const char *path);
-// A bitmap's pixels as an 8-bit RGB PNG, written to `out` at its position and
-// flushed; the stream stays open. FALSE for a bad handle or a failed write.
-BOOL WriteBitmapPNG(HBITMAP bitmap, FILE *out);
+// A bitmap's pixels as the bytes of an 8-bit RGB PNG file, in place of what
+// `png` held. FALSE for a bad handle or when memory runs out.
+BOOL EncodeBitmapPNG(HBITMAP bitmap, std::vector<unsigned char> *png);
 // The window keys go to: a modal box while one is open.
 HWND GetActiveWindow();
 // The open popup menu of the window, or null.

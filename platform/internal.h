@@ -4,7 +4,6 @@
 #define KALTO_PLATFORM_INTERNAL_H
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -37,8 +36,6 @@ constexpr COLORREF tocolorref(uint32_t p) {
 
 // The pixels of a bitmap object; null for anything else.
 const Surface *bitmapsurface(HBITMAP bitmap);
-// The surface as an 8-bit RGB PNG, written to an open stream and flushed.
-bool writepng(const Surface &s, FILE *out);
 
 RECT intersect(const RECT &a, const RECT &b);
 RECT unite(const RECT &a, const RECT &b);  // an empty rectangle adds nothing
@@ -284,6 +281,9 @@ struct Backend {
   // Deliver pending input through rawinput. waitms < 0 waits until
   // something arrives. false: nothing will ever arrive.
   bool (*poll)(int waitms);
+  // Null while the display is there; once it has gone away (the X server
+  // died or dropped the connection), the message that says so.
+  const char *(*lost)();
 };
 extern const Backend x11backend;
 extern const Backend memorybackend;

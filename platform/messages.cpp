@@ -2,6 +2,8 @@
 // they arrived; a window that became invalid holds one paint entry in it from
 // that moment. The quit request waits until nothing else does.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/internal.h"
 
@@ -22,10 +24,24 @@ struct Queue {
   int lastquitcode = 0;  // what a wait that nothing can end returns
 } queue;
 
+// A display that went away takes the windows, their input and any way of
+// asking the user with it: the program ends with status 1 and says why,
+// rather than draw on into nothing or wait for input that cannot come.
+void checkdisplay(const Backend &b) {
+  if (const char *why = b.lost()) {
+    std::fputs(why, stderr);
+    std::fputc('\n', stderr);
+    std::exit(1);
+  }
+}
+
 // Input that the backend holds is taken before anything is posted or
 // retrieved, so that the queue keeps the order things really arrived in.
 void pollinput() {
-  if (const Backend *b = openedbackend()) b->poll(0);
+  if (const Backend *b = openedbackend()) {
+    b->poll(0);
+    checkdisplay(*b);
+  }
 }
 
 // Every window with an invalid part has its paint entry; after a WM_PAINT
@@ -80,7 +96,10 @@ bool waitforinput() {
   if (!b) return false;
   bool anywindow = false;
   for (Window *w : livewindows()) anywindow = anywindow || w->native;
-  return anywindow && b->poll(-1);
+  if (!anywindow) return false;
+  const bool more = b->poll(-1);
+  checkdisplay(*b);  // the connection may have broken during the wait
+  return more;
 }
 
 void prepare() {

@@ -3,6 +3,7 @@
 // the vertices inside its plane and the points where edges cross it; what
 // leaves the last stage is mapped to device units at once. No intermediate
 // vertex lists are built.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -41,9 +42,12 @@ int intersect(int k, Vector out, const Vector p) {
   // The product of two floats is exact in double, so tiny values on opposite
   // sides still count as a crossing instead of underflowing to zero.
   if (static_cast<double>(a) * b < 0.0) {
-    const float t = a / (a - b);
+    const float t = crossing(a, b);
     if (t >= 0.0f && t <= 1.0f) {
-      for (int c = 0; c < 4; c++) out[c] = p[c] + t * (lastvert[k][c] - p[c]);
+      for (int c = 0; c < 4; c++) out[c] = along(p[c], lastvert[k][c], t);
+      // The crossing lies on the plane; with a far-away end the sum above
+      // loses that to rounding, so the coordinate is set exactly.
+      out[k / 2] = k % 2 == 0 ? -out[3] : out[3];
       return 1;
     }
   }
@@ -59,9 +63,11 @@ void clipstage(const Vector p, int k) {
   if (k == NCLIPPLANES) {
     // MAXDEVVERTS is the most the six stages can produce; the test only keeps
     // the arrays safe should that reasoning ever be broken.
-    if (ndev < MAXDEVVERTS) {
-      devx[ndev] = worldtodevx(p);
-      devy[ndev] = worldtodevy(p);
+    Vector c;
+    copyvector(c, p);
+    if (ndev < MAXDEVVERTS && placeinview(c)) {
+      devx[ndev] = worldtodevx(c);
+      devy[ndev] = worldtodevy(c);
       ndev++;
     }
     return;
@@ -89,10 +95,17 @@ void closestage(int k) {
   }
 }
 
+// A vertex with a value that is not finite has no place in the view, and
+// the edges to it no crossings: it is left out of the polygon.
+bool finitevertex(const Vector p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]);
+}
+
 void polyclip(int n) {
   ndev = 0;
   for (int k = 0; k < NCLIPPLANES; k++) firstflag[k] = 1;
-  for (int i = 0; i < n; i++) clipstage(polyverts[i], 0);
+  for (int i = 0; i < n; i++)
+    if (finitevertex(polyverts[i])) clipstage(polyverts[i], 0);
   closestage(0);
 }
 

@@ -33,6 +33,37 @@ inline bool mappable(const Vector p) {
   return p[3] != 0.0f && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[3]);
 }
 
+// Where a plane cuts an edge whose ends have the boundary values a and b
+// (opposite signs), as the fraction a / (a - b) of the way from the a end;
+// and a coordinate that fraction of the way from `from` to `to`. Both are
+// formed in float, unless a difference overflows it (ends near the float
+// range on either side), when they are formed in double.
+inline float crossing(float a, float b) {
+  const float d = a - b;
+  return std::isfinite(d) ? a / d : static_cast<float>(a / (static_cast<double>(a) - b));
+}
+inline float along(float from, float to, float t) {
+  const float d = to - from;
+  return std::isfinite(d) ? from + t * d : static_cast<float>(from + t * (static_cast<double>(to) - from));
+}
+
+// A clip point as it leaves a clipper: false when it has no device image (w
+// not positive, or a value that is not finite). Otherwise x, y and z are kept
+// within -w..w: a point computed from far-away ends carries their rounding
+// error, and what clipping passes must never land outside the viewport.
+inline bool placeinview(Vector p) {
+  if (!(p[3] > 0.0f) || !std::isfinite(p[3])) return false;
+  for (int k = 0; k < 3; k++) {
+    if (p[k] > p[3])
+      p[k] = p[3];
+    else if (p[k] < -p[3])
+      p[k] = -p[3];
+    else if (p[k] != p[k])
+      return false;
+  }
+  return true;
+}
+
 // Recompute vcx, vcy, vsx, vsy from the device edges.
 void calcmapping();
 

@@ -109,8 +109,8 @@ void writecmd(const char *fmt, ...) {
 }
 
 // Output still buffered when the program ends without vexit reaches the
-// stream all the same.
-void flushatexit() { sinkflush(sink); }
+// stream all the same (and a failure to write it still ends with status 1).
+void flushatexit() { sinkflushatexit(sink); }
 
 void takestream() {
   static bool registered = false;

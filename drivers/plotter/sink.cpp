@@ -1,20 +1,49 @@
 #include "drivers/plotter/sink.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/devstate.h"
 
 namespace kalto {
 namespace {
-void drain(ByteSink &s) {
-  if (s.len != 0 && s.out != nullptr) std::fwrite(s.buf, 1, s.len, s.out);
+
+constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
+
+bool exiting = false;  // set by the first exit handler's flush
+
+// The first failure ends the program. vfail stops the device, whose exit
+// writes its closing commands into this sink again: those are dropped, and
+// nothing is reported twice.
+[[noreturn]] void writefailed(ByteSink &s, int err) {
+  s.failed = true;
   s.len = 0;
+  char message[SINKMSGLEN];
+  std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
+  if (exiting) {
+    // exit() is running its handlers and must not be called again.
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+    std::_Exit(1);
+  }
+  vfail(message);
 }
+
+void drain(ByteSink &s) {
+  const std::size_t n = s.len;
+  s.len = 0;
+  if (n == 0 || s.out == nullptr || s.failed) return;
+  errno = 0;
+  if (std::fwrite(s.buf, 1, n, s.out) != n) writefailed(s, errno);
+}
+
 }  // namespace
 
 void sinkopen(ByteSink &s, FILE *out) {
   drain(s);
   s.out = out;
+  s.failed = false;
 }
 
 void sinkwrite(ByteSink &s, const char *bytes, std::size_t n) {
@@ -22,7 +51,9 @@ void sinkwrite(ByteSink &s, const char *bytes, std::size_t n) {
   if (n > SINKBUFSIZE - s.len) {
     drain(s);
     if (n >= SINKBUFSIZE) {
-      std::fwrite(bytes, 1, n, s.out);
+      if (s.out == nullptr || s.failed) return;
+      errno = 0;
+      if (std::fwrite(bytes, 1, n, s.out) != n) writefailed(s, errno);
       return;
     }
   }
@@ -89,19 +120,41 @@ void sinkputint(ByteSink &s, int v) { sinkcommit(s, formatint(sinkreserve(s, INT
 
 void sinkflush(ByteSink &s) {
   drain(s);
-  if (s.out != nullptr) std::fflush(s.out);
+  if (s.out == nullptr || s.failed) return;
+  errno = 0;
+  if (std::fflush(s.out) != 0) writefailed(s, errno);
+}
+
+void sinkclose(ByteSink &s) {
+  sinkflush(s);
+  // Taken off the sink first: should closing fail, the fatal path that
+  // follows finds no stream left to close a second time.
+  FILE *f = s.out;
+  s.out = nullptr;
+  if (f == nullptr || f == stdout) return;
+  // After a failure (this close then runs on the fatal path) the stream only
+  // needs closing: its error has been reported.
+  const bool report = !s.failed;
+  errno = 0;
+  if (std::fclose(f) != 0 && report) writefailed(s, errno);
+}
+
+// The program is ending from here on: every later failure, in this sink or
+// another, ends as an exit handler must.
+void sinkflushatexit(ByteSink &s) {
+  exiting = true;
+  sinkflush(s);
 }
 
 void sinktakeoutput(ByteSink &s) { sinkopen(s, outputstream()); }
 
+// The core is told before the close: a failed close is fatal and stops the
+// device again, and the core must not hand out the stream meanwhile.
 void sinkendoutput(ByteSink &s) {
-  sinkflush(s);
-  FILE *out = s.out;
-  sinkopen(s, nullptr);
-  if (out != stdout && out != nullptr) {
-    outputclosed(out);
-    std::fclose(out);
-  }
+  if (s.out != stdout && s.out != nullptr) outputclosed(s.out);
+  sinkclose(s);
 }
+
+void sinkfail(ByteSink &s, int err) { writefailed(s, err); }
 
 }  // namespace kalto

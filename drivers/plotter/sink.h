@@ -1,5 +1,9 @@
 // The one byte sink plotter output goes through: a buffer in front of a
 // stream, flushed when full and on request.
+//
+// A write that fails (a full disk, a closed pipe) is fatal: the program ends
+// through vfail with "kalto: error writing output: " and the cause, so a
+// broken output file never passes for a finished one.
 #ifndef KALTO_DRIVERS_PLOTTER_SINK_H
 #define KALTO_DRIVERS_PLOTTER_SINK_H
 
@@ -12,6 +16,7 @@ constexpr std::size_t SINKBUFSIZE = 1 << 16;
 
 struct ByteSink {
   FILE *out = nullptr;
+  bool failed = false;  // a write failed: what is still buffered is dropped
   std::size_t len = 0;
   unsigned long long total = 0;  // bytes accepted since the program started
   char buf[SINKBUFSIZE];
@@ -32,6 +37,13 @@ constexpr std::size_t INTCHARS = 11;
 char *formatint(char *p, int v);
 // Hands the buffer to the stream and flushes the stream.
 void sinkflush(ByteSink &s);
+// Flushes, then closes the stream unless it is standard output; the sink is
+// left without a stream.
+void sinkclose(ByteSink &s);
+// sinkflush for an exit handler: the program is already ending, so a failed
+// write changes its status to 1 after the message instead of calling exit
+// again; so does every failure after it.
+void sinkflushatexit(ByteSink &s);
 
 // The document drivers' output: a start takes the core's output stream (the
 // file voutput opened, or standard output); the end flushes it and closes a
@@ -39,6 +51,9 @@ void sinkflush(ByteSink &s);
 // Standard output stays open.
 void sinktakeoutput(ByteSink &s);
 void sinkendoutput(ByteSink &s);
+// Output the caller could not make (errno value err) is lost as a failed
+// write's is, and ends the program the same way.
+[[noreturn]] void sinkfail(ByteSink &s, int err);
 
 }  // namespace kalto
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/devstate.h"
 #include "drivers/canvas/canvas.h"
@@ -32,44 +32,31 @@ struct PngState {
   HGDIOBJ keptbitmap = nullptr;  // the context's own bitmap, back at the end
   int16_t charwidth = 0, charheight = 0;
   ColorMap colors;  // the current index is kept from one start to the next
-  ByteSink sink;    // holds the output stream; the picture goes straight to it
+  ByteSink sink;
 } png;
-
-bool exiting = false;  // the exit handler is writing the picture
-
-// A picture that could not be written is an error: a broken file must not
-// pass for a finished one. During exit() the library's fatal path, which
-// calls exit, cannot be taken: the message is written and the status set.
-[[noreturn]] void writefailed(int err) {
-  char message[128];
-  std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
-  if (exiting) {
-    std::fprintf(stderr, "%s\n", message);
-    std::_Exit(1);
-  }
-  vfail(message);
-}
 
 // Writes the picture and lets the bitmap go. Once per start: the end of the
 // program after vexit finds nothing left to write, and neither does the stop
-// that the fatal path makes after a failed write.
+// that the fatal path makes after a failed write. A picture that cannot be
+// made or written ends the program as any failed output does, so a broken
+// file never passes for a finished one.
 void finishpicture() {
   if (!png.dc) return;
-  sinkflush(png.sink);
-  errno = 0;
-  const bool written = WriteBitmapPNG(png.bitmap, png.sink.out);
-  const int err = errno;
-  sinkendoutput(png.sink);
+  std::vector<unsigned char> bytes;
+  const bool encoded = EncodeBitmapPNG(png.bitmap, &bytes);
   SelectObject(png.dc, png.keptbitmap);
   DeleteObject(png.bitmap);
   DeleteDC(png.dc);
   png.dc = nullptr;
   png.bitmap = nullptr;
-  if (!written) writefailed(err);
+  if (!encoded) sinkfail(png.sink, ENOMEM);  // memory is all encoding can lack
+  sinkwrite(png.sink, reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  sinkendoutput(png.sink);
 }
 
+// The sink's exit flush first: from then on a failure may not call exit.
 void finishatexit() {
-  exiting = true;
+  sinkflushatexit(png.sink);
   finishpicture();
 }
 

@@ -4,7 +4,9 @@
 // copied to the window primitive by primitive), and reports on standard
 // output what reaches its window procedure. The X11 tests drive it.
 //
-// Command line: [width height] | --backend | --exit N
+// Command line: [width height [--draw]] | --backend | --exit N
+// With --draw it goes on drawing lines after "ready", taking its messages
+// between them as the window driver does, until something ends it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,6 +183,24 @@ int WinMain(HINSTANCE instance, HINSTANCE, char *cmdline, int cmdshow) {
   say("font %ld", tm.tmHeight);
   say("ready");
   MSG m;
+  if (std::strstr(cmdline, "--draw")) {
+    for (long i = 0;; i++) {
+      const int x = int(i % width);
+      primitive(hwnd, RECT{x, 0, x + 1, height}, [&] {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(int(i % 256), 255, 0));
+        HGDIOBJ old = SelectObject(memdc, pen);
+        MoveTo(memdc, x, 0);
+        LineTo(memdc, x, height);
+        SelectObject(memdc, old);
+        DeleteObject(pen);
+      });
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) return int(m.wParam);
+        DispatchMessage(&m);
+      }
+      if (i == 1000) say("drawing");
+    }
+  }
   while (GetMessage(&m, nullptr, 0, 0)) {
     TranslateMessage(&m);
     DispatchMessage(&m);

@@ -232,13 +232,32 @@ TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
   EXPECT_EQ(finish(program), 0);
 }
 
+// Losing the X server ends the program with status 1 and says so, both while
+// it waits for input and while it draws (where each primitive takes its
+// messages); never a hang, a crash or a quiet 0.
+constexpr const char *LOSTMESSAGE = "kalto: lost the connection to the X server\n";
+
 TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayEndsAtItsNextWait) {
   program = spawn({demo}, xenv());
   ASSERT_TRUE(expectline(program, "ready"));
   XCloseDisplay(dpy);
   dpy = nullptr;
   stopserver();
-  EXPECT_EQ(finish(program), 0);
+  EXPECT_EQ(finish(program), 1);
+  EXPECT_EQ(program.errors, LOSTMESSAGE);
+}
+
+TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayWhileDrawingEndsWithAMessage) {
+  program = spawn({demo, "300", "200", "--draw"}, xenv());
+  ASSERT_TRUE(expectline(program, "drawing"));
+  XCloseDisplay(dpy);
+  dpy = nullptr;
+  // Killed outright, in the middle of whatever request the program is making.
+  kill(server.pid, SIGKILL);
+  finish(server);
+  server = Child();
+  EXPECT_EQ(finish(program), 1);
+  EXPECT_EQ(program.errors, LOSTMESSAGE);
 }
 
 }  // namespace

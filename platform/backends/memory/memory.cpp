@@ -206,10 +206,13 @@ bool mempoll(int waitms) {
   return state.injected != before;
 }
 
+// Memory never goes away.
+const char *memlost() { return nullptr; }
+
 }  // namespace
 
 const Backend memorybackend = {"memory", memopen, memclose, memscreensize, memcreate, memdestroy,
-                               memshow, mempresent, memflush, mempoll};
+                               memshow, mempresent, memflush, mempoll, memlost};
 
 }  // namespace layer
 

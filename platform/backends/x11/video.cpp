@@ -25,8 +25,9 @@ namespace {
 // Protocol errors (a window gone between two requests) are not fatal here.
 int onerror(Display *, XErrorEvent *) { return 0; }
 
-// A broken connection: stop using it. The program's next wait then finds
-// that nothing can arrive and ends with the quit message.
+// A broken connection: stop using it. Xlib then calls the exit handler,
+// which returns instead of ending the process; the layer ends the program
+// with a message at its next look at the message queue.
 int onioerror(Display *) {
   x.lost = true;
   return 0;
@@ -97,9 +98,11 @@ void present(int window, const Surface &s, const RECT &r);
 void flush();
 bool poll(int waitms);
 
+const char *lost() { return x.lost ? "kalto: lost the connection to the X server" : nullptr; }
+
 }  // namespace x11
 
 const Backend x11backend = {"x11", x11::open, x11::close, x11::screensize, x11::create, x11::destroy,
-                            x11::show, x11::present, x11::flush, x11::poll};
+                            x11::show, x11::present, x11::flush, x11::poll, x11::lost};
 
 }  // namespace kalto::layer
