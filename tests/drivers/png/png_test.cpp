@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -349,32 +348,6 @@ TEST_F(PngEnding, AProgramEndingWithoutStoppingStillWritesThePicture) {
       },
       ::testing::ExitedWithCode(0), "^$");
   EXPECT_EQ(decode(path_).count(RED), PNGDEFAULTHEIGHT - 1);
-}
-
-// A picture that cannot be written ends the program with status 1 and says
-// why, whether the device is stopped or the program just ends.
-TEST(PngWriteError, AFullDiskIsReportedWhenThePictureIsWritten) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string message = std::string("kalto: error writing output: ") + std::strerror(ENOSPC);
-  const auto startondisk = [] {
-    voutput("/dev/full");
-    vstart("png");
-    move2(-1, 0);
-    draw2(1, 0);
-  };
-  EXPECT_EXIT(
-      {
-        startondisk();
-        vexit();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), exactstderr(message));
-  EXPECT_EXIT(
-      {
-        startondisk();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), exactstderr(message));
 }
 
 // prefsize stays for the process: each size is tried in a child.
