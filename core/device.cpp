@@ -5,6 +5,7 @@
 
 #include "core/devstate.h"
 #include "drivers/plotter/plotter.h"
+#include "drivers/png/pngdevice.h"
 #include "drivers/postscript/postscript.h"
 #include "drivers/svg/svg.h"
 #include "drivers/window/window.h"
@@ -31,7 +32,7 @@ constexpr DeviceKey devicetable[] = {
     {"hpgla1", hpgla1install}, {"hpgla3", hpgla3install}, {"hpgla4", hpgla4install},
     {"hpgla2", hpglinstall},   {"hpgl", hpglinstall},     {"dxy", dxyinstall},
     {"mswin", mswininstall},   {"svg", svginstall},       {"ps", psinstall},
-    {"postscript", psinstall},
+    {"postscript", psinstall}, {"png", pnginstall},
 };
 
 // Both selection messages are built in this buffer; a longer name is cut so

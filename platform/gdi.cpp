@@ -157,6 +157,11 @@ HDC makewindowdc(HWND hwnd, const RECT *paint) {
   return static_cast<HDC>(dcs.handle(dc));
 }
 
+const Surface *bitmapsurface(HBITMAP bitmap) {
+  GdiObject *b = objectof(bitmap, ObjKind::bitmap);
+  return b ? &b->bits : nullptr;
+}
+
 bool releasedc(HDC hdc) {
   DC *dc = dcs.find(hdc);
   if (!dc || dc->kind == DCKind::memory) return false;

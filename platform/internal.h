@@ -34,6 +34,9 @@ constexpr COLORREF tocolorref(uint32_t p) {
   return RGB(int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff));
 }
 
+// The pixels of a bitmap object; null for anything else.
+const Surface *bitmapsurface(HBITMAP bitmap);
+
 RECT intersect(const RECT &a, const RECT &b);
 RECT unite(const RECT &a, const RECT &b);  // an empty rectangle adds nothing
 inline bool isempty(const RECT &r) { return r.left >= r.right || r.top >= r.bottom; }

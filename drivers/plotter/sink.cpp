@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
 
-bool exiting = false;  // set by the exit handler's flush
+bool exiting = false;  // set by the first exit handler's flush
 
 // The first failure ends the program. vfail stops the device, whose exit
 // writes its closing commands into this sink again: those are dropped, and
@@ -139,10 +139,11 @@ void sinkclose(ByteSink &s) {
   if (std::fclose(f) != 0 && report) writefailed(s, errno);
 }
 
+// The program is ending from here on: every later failure, in this sink or
+// another, ends as an exit handler must.
 void sinkflushatexit(ByteSink &s) {
   exiting = true;
   sinkflush(s);
-  exiting = false;
 }
 
 void sinktakeoutput(ByteSink &s) { sinkopen(s, outputstream()); }
@@ -153,5 +154,7 @@ void sinkendoutput(ByteSink &s) {
   if (s.out != stdout && s.out != nullptr) outputclosed(s.out);
   sinkclose(s);
 }
+
+void sinkfail(ByteSink &s, int err) { writefailed(s, err); }
 
 }  // namespace kalto

@@ -41,7 +41,8 @@ void sinkflush(ByteSink &s);
 // left without a stream.
 void sinkclose(ByteSink &s);
 // sinkflush for an exit handler: the program is already ending, so a failed
-// write changes its status to 1 after the message instead of calling exit again.
+// write changes its status to 1 after the message instead of calling exit
+// again; so does every failure after it.
 void sinkflushatexit(ByteSink &s);
 
 // The document drivers' output: a start takes the core's output stream (the
@@ -50,6 +51,9 @@ void sinkflushatexit(ByteSink &s);
 // Standard output stays open.
 void sinktakeoutput(ByteSink &s);
 void sinkendoutput(ByteSink &s);
+// Output the caller could not make (errno value err) is lost as a failed
+// write's is, and ends the program the same way.
+[[noreturn]] void sinkfail(ByteSink &s, int err);
 
 }  // namespace kalto
 

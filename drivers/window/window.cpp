@@ -6,11 +6,10 @@
 // draws.
 #include "drivers/window/window.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "core/devstate.h"
+#include "drivers/canvas/canvas.h"
 #include "drivers/colormap/colormap.h"
 #include "shell/shell.h"
 
@@ -29,18 +28,6 @@ struct WindowState {
   ColorMap colors;
 } win;
 
-COLORREF currentcolor() {
-  Rgb c = colormapcurrent(win.colors);
-  return RGB(c.r, c.g, c.b);
-}
-
-// Device y grows upwards from the bottom of the drawing area; window rows
-// grow downwards from its top.
-int row(int y) { return devstate.sizesy - y; }
-
-// Rows are ints: flipping a 16-bit y can leave the 16-bit range.
-void swapints(int &a, int &b) { std::swap(a, b); }
-
 // The back buffer is selected into the memory context only while a primitive
 // draws, so a paint dispatched by the drain always finds it free.
 HGDIOBJ selectback() { return SelectObject(shell.memdc, shell.backbitmap); }
@@ -51,6 +38,8 @@ void copytowindow(int x, int y, int width, int height) {
   BitBlt(dc, x, y, width, height, shell.memdc, x, y, SRCCOPY);
   ReleaseDC(shell.mainwnd, dc);
 }
+
+void copytowindow(const RECT &r) { copytowindow(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 // The class and the instance come from the shell's entry; a program with its
 // own main starts the device without it, so they are set up here then.
@@ -139,13 +128,8 @@ int winclear() {
   HGDIOBJ kept = selectback();
   RECT r;
   GetClientRect(shell.mainwnd, &r);
-  if (HBRUSH brush = CreateSolidBrush(currentcolor())) {
-    HGDIOBJ oldbrush = SelectObject(shell.memdc, brush);
-    FillRect(shell.memdc, &r, brush);
-    copytowindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    SelectObject(shell.memdc, oldbrush);
-    DeleteObject(brush);
-  }
+  canvasfillrect(shell.memdc, canvascolor(win.colors), r);
+  copytowindow(r);
   restoreback(kept);
   drainmessages();
   return 0;
@@ -153,54 +137,19 @@ int winclear() {
 
 int windraw(int x, int y) {
   HGDIOBJ kept = selectback();
-  if (HPEN pen = CreatePen(PS_SOLID, 1, currentcolor())) {
-    HGDIOBJ oldpen = SelectObject(shell.memdc, pen);
-    MoveTo(shell.memdc, devstate.cpvx, row(devstate.cpvy));
-    LineTo(shell.memdc, x, row(y));
-    int left = devstate.cpvx, top = row(devstate.cpvy);
-    int right = x, bottom = row(y);
-    if (left > right) swapints(left, right);
-    if (top > bottom) swapints(top, bottom);
-    copytowindow(left, top, right - left + 1, bottom - top + 1);
-    SelectObject(shell.memdc, oldpen);
-    DeleteObject(pen);
-  }
+  copytowindow(canvasline(shell.memdc, canvascolor(win.colors), x, y));
   restoreback(kept);
   drainmessages();
   return 0;
 }
 
-// The polygon output hands over up to MAXDEVVERTS points, so the point array
-// is sized from n.
 int winfill(int n, const int16_t *xs, const int16_t *ys) {
   if (n < 1) {
     drainmessages();
     return 0;
   }
   HGDIOBJ kept = selectback();
-  auto *points = static_cast<POINT *>(std::malloc(sizeof(POINT) * std::size_t(n)));
-  if (points) {
-    if (HBRUSH brush = CreateSolidBrush(currentcolor())) {
-      int left = xs[0], right = xs[0], top = row(ys[0]), bottom = row(ys[0]);
-      for (int i = 0; i < n; i++) {
-        points[i] = POINT{xs[i], row(ys[i])};
-        if (points[i].x < left) left = points[i].x;
-        if (points[i].x > right) right = points[i].x;
-        if (points[i].y < top) top = points[i].y;
-        if (points[i].y > bottom) bottom = points[i].y;
-      }
-      // The outline is drawn with the memory context's own pen: its default
-      // black one, since every line selects its own pen back out.
-      HGDIOBJ oldbrush = SelectObject(shell.memdc, brush);
-      int oldmode = SetPolyFillMode(shell.memdc, WINDING);
-      Polygon(shell.memdc, points, n);
-      copytowindow(left, top, right - left + 1, bottom - top + 1);
-      SetPolyFillMode(shell.memdc, oldmode);
-      SelectObject(shell.memdc, oldbrush);
-      DeleteObject(brush);
-    }
-    std::free(points);
-  }
+  copytowindow(canvasfill(shell.memdc, canvascolor(win.colors), n, xs, ys));
   restoreback(kept);
   devstate.cpvx = xs[n - 1];
   devstate.cpvy = ys[n - 1];
@@ -219,18 +168,12 @@ int winmapcolor(int index, int r, int g, int b) {
   return 0;
 }
 
-// Text hangs below the current point: the top left corner of its first
-// character cell is there.
 void drawtext(const char *s, int count) {
   HGDIOBJ kept = selectback();
-  int oldmode = SetBkMode(shell.memdc, TRANSPARENT);
-  COLORREF oldcolor = SetTextColor(shell.memdc, currentcolor());
-  TextOut(shell.memdc, devstate.cpvx, row(devstate.cpvy), s, count);
-  SetTextColor(shell.memdc, oldcolor);
-  SetBkMode(shell.memdc, oldmode);
+  canvastext(shell.memdc, canvascolor(win.colors), s, count);
   // No window is wider than MAXSURFACESIDE cells, so the width stays in range.
   int cells = count < MAXSURFACESIDE ? count : MAXSURFACESIDE;
-  copytowindow(devstate.cpvx, row(devstate.cpvy), cells * win.charwidth, win.charheight);
+  copytowindow(devstate.cpvx, canvasrow(devstate.cpvy), cells * win.charwidth, win.charheight);
   restoreback(kept);
   drainmessages();
 }

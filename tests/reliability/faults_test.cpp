@@ -26,7 +26,7 @@ void stdoutto(const char *path) {
   close(fd);
 }
 
-// Where the plotter writes: a file chosen with voutput, or standard output.
+// Where the device writes: a file chosen with voutput, or standard output.
 void plotterto(bool tostdout, const char *path) {
   if (tostdout)
     stdoutto(path);
@@ -45,6 +45,7 @@ std::string writeerror() { return std::string("kalto: error writing output: ") +
 
 struct WriteErrorCase {
   const char *name;
+  const char *device;
   bool tostdout;
   std::function<void()> after;  // what follows a short drawing
 };
@@ -59,7 +60,7 @@ TEST_P(WriteError, IsReportedAndEndsWithOne) {
   EXPECT_EXIT(
       {
         plotterto(GetParam().tostdout, "/dev/full");
-        vstart("hpgla4");
+        vstart(GetParam().device);
         move2(-1, -1);
         draw2(1, 1);
         GetParam().after();
@@ -80,11 +81,22 @@ void stop() { vexit(); }
 void switchdevice() { vnewdev("dxy"); }
 void endwithoutvexit() { std::exit(0); }
 
+// The PNG picture is written only when the device stops or the program ends.
 const WriteErrorCase writecases[] = {
-    {"fileatvexit", false, stop},           {"stdoutatvexit", true, stop},
-    {"filewhiledrawing", false, drawmuch},  {"stdoutwhiledrawing", true, drawmuch},
-    {"fileatvnewdev", false, switchdevice}, {"stdoutatvnewdev", true, switchdevice},
-    {"fileatexit", false, endwithoutvexit}, {"stdoutatexit", true, endwithoutvexit},
+    {"fileatvexit", "hpgla4", false, stop},
+    {"stdoutatvexit", "hpgla4", true, stop},
+    {"filewhiledrawing", "hpgla4", false, drawmuch},
+    {"stdoutwhiledrawing", "hpgla4", true, drawmuch},
+    {"fileatvnewdev", "hpgla4", false, switchdevice},
+    {"stdoutatvnewdev", "hpgla4", true, switchdevice},
+    {"fileatexit", "hpgla4", false, endwithoutvexit},
+    {"stdoutatexit", "hpgla4", true, endwithoutvexit},
+    {"pngfileatvexit", "png", false, stop},
+    {"pngstdoutatvexit", "png", true, stop},
+    {"pngfileatvnewdev", "png", false, switchdevice},
+    {"pngstdoutatvnewdev", "png", true, switchdevice},
+    {"pngfileatexit", "png", false, endwithoutvexit},
+    {"pngstdoutatexit", "png", true, endwithoutvexit},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WriteError, ::testing::ValuesIn(writecases),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -1,0 +1,167 @@
+// The "png" device draws with the platform layer's raster exactly as the
+// window does (same primitives, same y flip, same colours, text hanging
+// below the point), but into a bitmap of its own in a memory context: no
+// display is opened, so it runs where there is none. The bitmap is the
+// whole surface, one pixel per device unit from 0 to sizesx and sizesy.
+// The picture is written when the device stops, or when the program ends
+// without stopping it.
+#include "drivers/png/pngdevice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/devstate.h"
+#include "drivers/canvas/canvas.h"
+#include "drivers/colormap/colormap.h"
+#include "drivers/plotter/sink.h"
+#include "platform/inspect.h"
+
+namespace kalto {
+namespace {
+
+// The colour planes of a 256-entry map, as the window reports.
+constexpr int PNGDEPTH = 8;
+
+struct PngState {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ keptbitmap = nullptr;  // the context's own bitmap, back at the end
+  int16_t charwidth = 0, charheight = 0;
+  ColorMap colors;  // the current index is kept from one start to the next
+  ByteSink sink;
+} png;
+
+// Writes the picture and lets the bitmap go. Once per start: the end of the
+// program after vexit finds nothing left to write, and neither does the stop
+// that the fatal path makes after a failed write. A picture that cannot be
+// made or written ends the program as any failed output does, so a broken
+// file never passes for a finished one.
+void finishpicture() {
+  if (!png.dc) return;
+  std::vector<unsigned char> bytes;
+  const bool encoded = EncodeBitmapPNG(png.bitmap, &bytes);
+  SelectObject(png.dc, png.keptbitmap);
+  DeleteObject(png.bitmap);
+  DeleteDC(png.dc);
+  png.dc = nullptr;
+  png.bitmap = nullptr;
+  if (!encoded) sinkfail(png.sink, ENOMEM);  // memory is all encoding can lack
+  sinkwrite(png.sink, reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  sinkendoutput(png.sink);
+}
+
+// The sink's exit flush first: from then on a failure may not call exit.
+void finishatexit() {
+  sinkflushatexit(png.sink);
+  finishpicture();
+}
+
+int pnginit() {
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(finishatexit);
+    registered = true;
+  }
+  int prefx, prefy, prefwidth, prefheight;
+  getprefgeometry(&prefx, &prefy, &prefwidth, &prefheight);
+  // prefsize sets both sides or neither.
+  const bool preferred = prefwidth >= 0;
+  const int width = preferred ? std::clamp(prefwidth, 1, PNGMAXSIDE) : PNGDEFAULTWIDTH;
+  const int height = preferred ? std::clamp(prefheight, 1, PNGMAXSIDE) : PNGDEFAULTHEIGHT;
+
+  // A memory context made from no other context, and a new bitmap, which is
+  // black: neither needs a display.
+  png.dc = CreateCompatibleDC(nullptr);
+  png.bitmap = png.dc ? CreateCompatibleBitmap(png.dc, width, height) : nullptr;
+  if (!png.bitmap) {
+    DeleteDC(png.dc);
+    png.dc = nullptr;
+    return 0;
+  }
+  png.keptbitmap = SelectObject(png.dc, png.bitmap);
+  sinktakeoutput(png.sink);
+
+  TEXTMETRIC tm{};
+  GetTextMetrics(png.dc, &tm);
+  png.charwidth = int16_t(tm.tmAveCharWidth);
+  png.charheight = int16_t(tm.tmHeight + tm.tmExternalLeading);
+
+  devstate.depth = PNGDEPTH;
+  devstate.sizesx = int16_t(width - 1);
+  devstate.sizesy = int16_t(height - 1);
+  devstate.sizex = devstate.sizey = int16_t(std::min(width, height) - 1);
+  colormapreset(png.colors);
+  return 1;
+}
+
+int pngexit() {
+  finishpicture();
+  return 0;
+}
+
+int pngclear() {
+  canvasfillrect(png.dc, canvascolor(png.colors), RECT{0, 0, devstate.sizesx + 1, devstate.sizesy + 1});
+  return 0;
+}
+
+int pngdraw(int x, int y) {
+  canvasline(png.dc, canvascolor(png.colors), x, y);
+  return 0;
+}
+
+int pngfill(int n, const int16_t *xs, const int16_t *ys) {
+  if (n < 1) return 0;
+  canvasfill(png.dc, canvascolor(png.colors), n, xs, ys);
+  devstate.cpvx = xs[n - 1];
+  devstate.cpvy = ys[n - 1];
+  return 0;
+}
+
+int pngcolor(int index) {
+  colormapselect(png.colors, index);
+  return 0;
+}
+
+int pngmapcolor(int index, int r, int g, int b) { return colormapset(png.colors, index, r, g, b) ? 0 : -1; }
+
+int pngchar(int c) {
+  const char one = char(c);
+  canvastext(png.dc, canvascolor(png.colors), &one, 1);
+  return 0;
+}
+
+int pngstring(const char *s) {
+  canvastext(png.dc, canvascolor(png.colors), s, int(std::min<std::size_t>(std::strlen(s), INT_MAX)));
+  return 0;
+}
+
+// Both hardware fonts are the layer's one system font; a character is the
+// font's average width and its cell's height.
+int pngfont(const char *name) {
+  if (std::strcmp(name, "large") != 0 && std::strcmp(name, "small") != 0) return 0;
+  devstate.hwcharw = png.charwidth;
+  devstate.hwcharh = png.charheight;
+  return 1;
+}
+
+// No keys and no pointer: the locator leaves the position alone, so it reads
+// as the origin.
+template <typename... Args>
+int pngnop(Args...) {
+  return -1;
+}
+
+constexpr DriverEntry pngentry = {
+    "png",    "large",  "small",   pngnop,  pngchar, pngnop,      pngclear,  pngcolor, pngdraw,   pngexit,
+    pngfill,  pngfont,  pngnop,    pngnop,  pnginit, pngnop,      pngmapcolor, pngstring, pngnop, pngnop,
+};
+
+}  // namespace
+
+void pnginstall() { devstate.drv = pngentry; }
+
+}  // namespace kalto
