@@ -35,9 +35,9 @@ InkPicture hpglpicture(const char *example) {
   return pic;
 }
 
-class EveryExample : public ::testing::TestWithParam<const char *> {};
+class EveryExampleAsPng : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(EveryExample, WritesAPictureOfTheDefaultSizeWithInk) {
+TEST_P(EveryExampleAsPng, WritesAPictureOfTheDefaultSizeWithInk) {
   const InkPicture pic = pngpicture(GetParam());
   ASSERT_TRUE(pic.rendered());
   EXPECT_EQ(pic.width, kalto::PNGDEFAULTWIDTH);
@@ -48,7 +48,7 @@ TEST_P(EveryExample, WritesAPictureOfTheDefaultSizeWithInk) {
   EXPECT_GT(pic.inkcount(), 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(PngExamples, EveryExample,
+INSTANTIATE_TEST_SUITE_P(PngExamples, EveryExampleAsPng,
                          ::testing::Values("figure", "cube", "surface", "shapes", "specimen"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
