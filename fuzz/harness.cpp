@@ -61,8 +61,8 @@ void reset() {
   if (devstate.initialised) vexit();
   FILE *pending = outputstream();
   if (pending != stdout) {
-    std::fclose(pending);
     kalto::outputclosed(pending);
+    std::fclose(pending);
   }
   backfaceclockwise(1);
   if (devstate.mtop == nullptr) return;  // never started: no stacks yet
