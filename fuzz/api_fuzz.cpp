@@ -154,16 +154,18 @@ class Reader {
     uint32_t seed = u32();
     for (int i = 0; i < made; i++) {
       float *p = &v[static_cast<std::size_t>(i) * dims];
-      const double a = 2 * M_PI * i / made;
+      const double a = 2 * M_PI * i / made, c = std::cos(a), s = std::sin(a);
       for (int d = 0; d < dims; d++) {
+        double coord;
         switch (shape) {
-          case 0: p[d] = static_cast<float>(number()); break;
-          case 1: p[d] = static_cast<float>(r * (d == 0 ? std::cos(a) : d == 1 ? std::sin(a) : 0.0)); break;
-          case 2: p[d] = static_cast<float>(r * (i % 2 ? 0.3 : 1.0) * (d == 0 ? std::cos(a) : d == 1 ? std::sin(a) : a)); break;
+          case 0: coord = number(); break;
+          case 1: coord = r * (d == 0 ? c : d == 1 ? s : 0.0); break;
+          case 2: coord = r * (i % 2 ? 0.3 : 1.0) * (d == 0 ? c : d == 1 ? s : a); break;
           default:
             seed = seed * 1664525u + 1013904223u;
-            p[d] = static_cast<float>(r * (static_cast<int32_t>(seed) / 2147483648.0));
+            coord = r * (static_cast<int32_t>(seed) / 2147483648.0);
         }
+        p[d] = static_cast<float>(coord);
       }
     }
     return v;
