@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -203,7 +204,7 @@ void callone(Reader &in, const std::string &plotpath) {
   char name[12];
   int ix, iy, iw, ih;
   Args a;
-  switch (in.byte() % 84) {
+  switch (in.byte() % 85) {
     // Devices.
     case 0: case 1: case 2: {
       bool null;
@@ -322,7 +323,24 @@ void callone(Reader &in, const std::string &plotpath) {
     case 79: drawhstr(in.text().c_str()); break;
     case 80: case 81: drawstr(in.text().c_str()); break;
     case 82: a = numbers(in, 4); boxtext(a.d[0], a.d[1], a.d[2], a.d[3], in.text().c_str()); break;
-    default: a = numbers(in, 2); boxfit(a.d[0], a.d[1], in.integer()); break;
+    case 83: a = numbers(in, 2); boxfit(a.d[0], a.d[1], in.integer()); break;
+    // The library's two environment variables (the harness restores them
+    // for every input).
+    default: {
+      static const std::string fontlibs[] = {std::string(KALTO_FONT_DIR), KALTO_FONT_DIR + repeated('/', 100),
+                                             "/no/such/folder", ""};
+      static const char *const devices[] = {"dxy", "hpgla1", "nosuch", ""};
+      const uint8_t sel = in.byte();
+      if (sel & 4)
+        unsetenv("VFONTLIB");
+      else
+        setenv("VFONTLIB", fontlibs[sel % 4].c_str(), 1);
+      if (sel & 32)
+        unsetenv("VDEVICE");
+      else
+        setenv("VDEVICE", devices[(sel >> 3) % 4], 1);
+      break;
+    }
   }
 }
 

@@ -44,10 +44,8 @@ void setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Plotter output that is not sent to a scratch file goes nowhere, and an
-  // empty device name selects a plotter, never the window.
+  // Plotter output that is not sent to a scratch file goes nowhere.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  setenv("VDEVICE", "hpgla3", 1);
 #ifdef KALTO_FUZZING
   kalto::fatalhook = takefatal;
 #endif
@@ -59,6 +57,10 @@ void setup() {
 void reset() {
   using kalto::devstate;
   if (devstate.initialised) vexit();
+  // An empty device name selects a plotter, never the window, and fonts are
+  // found where the library looks by default.
+  setenv("VDEVICE", "hpgla3", 1);
+  unsetenv("VFONTLIB");
   FILE *pending = outputstream();
   if (pending != stdout) {
     kalto::outputclosed(pending);

@@ -17,8 +17,9 @@ const std::string &scratchdir();
 // the library ended them through one of its fatal exits, which is expected
 // behaviour. In the fuzzing build the fatal end comes back here; in the other
 // builds it ends the process as usual, so the replay program runs every input
-// in a child of its own. Before and after the calls no device is started and
-// both stacks are at their bottom nodes, so no input inherits another's state.
+// in a child of its own. Before and after the calls no device is started,
+// both stacks are at their bottom nodes, VDEVICE names a plotter and VFONTLIB
+// is unset, so no input inherits another's state.
 bool runinput(const std::function<void()> &calls);
 
 // Every byte value a string can hold, 1 to 255, in order.

@@ -24,8 +24,8 @@ rmove2 smove2 rsmove2 draw draw draw2 draw2 rdraw rdraw2 sdraw2 rsdraw2 setclip
 fillmode hatchmode backfacemode backfaceclockwise poly poly poly2 openpoly
 closepoly rect hatchang hatchpitch font font loadfontfile fontcharcount
 textsize textang textcentering textfixedwidth getcharsize fontdims strlength
-drawchar drawhstr drawstr drawstr boxtext boxfit""".split()
-assert len(OPS) == 84
+drawchar drawhstr drawstr drawstr boxtext boxfit environment""".split()
+assert len(OPS) == 85
 
 NAN, INF = float("nan"), float("inf")
 NUMBERS = [0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 2.0, 0.1, 90.0, 180.0, 360.0, -360.0, 1e-7,
@@ -154,6 +154,10 @@ API_SEEDS = {
         call("clear"), call("vflush"), call("setautosync", integer(256)), call("vexit"),
         call("vstart", device(None)), call("prefposition", integer(0), integer(0)),
         call("prefsize", integer(600), integer(400)), call("vexit")),
+    # VFONTLIB past the path limit and VDEVICE "dxy": the start-up font falls
+    # back to "small", and a Hershey font cannot be found.
+    "environment": program(call("environment", b"\x01"), call("vstart", device(None)),
+                           call("drawstr", text("a")), call("font", fontname("timesr"))),
     "fatal": program(call("vstart", device("hpgl")), square(0.0, 0.0, 0.5), call("popmatrix")),
     "edges": program(
         call("vstart", device("hpgla2")), call("viewport", -32768.0, 32767.0, -1.0, 1.0),
