@@ -59,12 +59,12 @@ void selectdevice(const char *name) {
     std::snprintf(message, sizeof message, "kalto: %.*s is an invalid device type\n",
                   SELECTNAMEMAX, name);
   posterror(message);
-  std::exit(1);
+  fatalexit(1);
 }
 
 [[noreturn]] void failedstart() {
   std::fputs("kalto: error while setting up device\n", stderr);
-  std::exit(1);
+  fatalexit(1);
 }
 
 // The defaults every device start establishes, in the order they are applied.

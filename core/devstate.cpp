@@ -15,7 +15,18 @@ void vfail(const char *message) {
   // Stopping the device writes a plotter's closing commands and flushes its
   // file, so everything drawn before the error is kept.
   if (devstate.initialised) vexit();
-  std::exit(1);
+  fatalexit(1);
+}
+
+#ifdef KALTO_FUZZING
+void (*fatalhook)(int status) = nullptr;
+#endif
+
+void fatalexit(int status) {
+#ifdef KALTO_FUZZING
+  if (fatalhook != nullptr) fatalhook(status);
+#endif
+  std::exit(status);
 }
 
 void *vallocate(unsigned size) {

@@ -109,6 +109,15 @@ extern DeviceState devstate;
 // The fatal path: shows the message, stops a started device, ends with status 1.
 [[noreturn]] void vfail(const char *message);
 
+// Every fatal end of the library, after its message has been shown, passes
+// here: the process ends with `status`. A fuzzing build (KALTO_FUZZING) may set
+// `fatalhook`, which is called first and takes control back instead (it must
+// not return), so that the harness can tell a clean fatal end from a fault.
+[[noreturn]] void fatalexit(int status);
+#ifdef KALTO_FUZZING
+extern void (*fatalhook)(int status);
+#endif
+
 // Memory or a fatal message; never returns null.
 void *vallocate(unsigned size);
 

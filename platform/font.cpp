@@ -69,7 +69,7 @@ void load() {
   fm.height = fm.ascent + fm.descent;
   fm.internalleading = std::max(0, fm.height - PIXELSIZE);
   fm.externalleading = std::max(0, int((m.height + 63) >> 6) - fm.height);
-  fm.avewidth = font.glyphs['x'].advance;
+  fm.avewidth = font.glyphs[static_cast<unsigned char>('x')].advance;
   fm.maxwidth = maxadvance;
   font.loaded = true;
   FT_Done_Face(face);

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed corpus of the fuzz targets.
+
+    fuzz/makeseeds.py BUILD_DIR   (BUILD_DIR holds share/kalto/fonts)
+
+api_fuzz: each seed is a short program of public calls, written in the
+encoding that api_fuzz.cpp decodes (one byte chooses the call, then its
+arguments in order). OPS and the tables below follow that file's order and
+must change with it.
+
+fontfile_fuzz: the converted futura.l, a two-glyph font made here, and that
+font cut short.
+"""
+import os
+import struct
+import sys
+
+OPS = """vstart vstart vstart vnewdev vexit voutput getdevicename getkey checkkey
+locator slocator clear color mapcolor getdepth setautosync vflush sizes
+prefposition prefsize loadmatrix multmatrix pushmatrix pushmatrix popmatrix
+getmatrix helpers translate rotate perspective window ortho ortho2 lookat
+polarview up viewport pushviewport popviewport getviewport move move2 rmove
+rmove2 smove2 rsmove2 draw draw draw2 draw2 rdraw rdraw2 sdraw2 rsdraw2 setclip
+fillmode hatchmode backfacemode backfaceclockwise poly poly poly2 openpoly
+closepoly rect hatchang hatchpitch font font loadfontfile fontcharcount
+textsize textang textcentering textfixedwidth getcharsize fontdims strlength
+drawchar drawhstr drawstr drawstr boxtext boxfit environment""".split()
+assert len(OPS) == 85
+
+NAN, INF = float("nan"), float("inf")
+NUMBERS = [0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 2.0, 0.1, 90.0, 180.0, 360.0, -360.0, 1e-7,
+           NAN, INF, -INF]  # the first entries of api_fuzz.cpp's table
+INTS = [0, 1, -1, 2, 3, 4, 7, 8, 127, 128, 129, -128, 255, 256, 257, -256, 1458, 1459, 32767,
+        32768, -32768, -32769, 65535, 65536, 2**31 - 1, -2**31, ord('x'), ord('y'), ord('z'),
+        ord('X'), ord('Y'), ord('Z'), ord('x') + 256, ord('w')]
+COUNTS = [0, -1, 1, 2, 3, 4, 5, 64, 127, 128, 129, 200, 1458, 100000, 2**31 - 1, -2**31]
+TEXTS = ["", "a", "Hello, world", "<every byte>", "\x03", "\r\n", "<label injection>", "<W x 3000>",
+         "<31 n>", "<32 n>", "<200 n>", "<ff 80 7f>"]
+DEVICES = ["hpgl", "hpgla1", "hpgla2", "hpgla3", "hpgla4", "dxy", "hpgla4-landscape", "hpglz", "",
+           "HPGL", "mswi"]
+FONTS = ["futura.l", "futura.m", "timesr", "gothiceng", "small", "large", "", "/no/such/futura.l",
+         "\\dir\\futura.l", "<font dir>/timesr", "<31 f>", "<32 f>", "<300 f>", "scripts"]
+
+
+def num(v):
+    for i, s in enumerate(NUMBERS):
+        if (v != v and s != s) or (v == s and str(v) == str(s)):
+            return bytes([i])
+    scaled = v * 4096
+    if scaled == int(scaled) and -32768 <= scaled <= 32767:
+        return bytes([64]) + struct.pack("<h", int(scaled))
+    return bytes([200]) + struct.pack("<d", v)
+
+
+def integer(v):
+    if v in INTS:
+        return bytes([INTS.index(v)])
+    if -128 <= v <= 127:
+        return bytes([96]) + struct.pack("<b", v)
+    return bytes([192]) + struct.pack("<i", v)
+
+
+def count(n):
+    return bytes([COUNTS.index(n)]) if n in COUNTS else bytes([128 + n])
+
+
+def text(s):
+    if s in TEXTS:
+        return bytes([TEXTS.index(s)])
+    b = s.encode("latin-1")
+    return bytes([64, len(b)]) + b
+
+
+def device(name):
+    return bytes([255]) if name is None else bytes([DEVICES.index(name)])
+
+
+def fontname(name):
+    return bytes([FONTS.index(name)])
+
+
+SHAPES = {"input": 0, "circle": 1, "star": 2, "scatter": 3}
+
+
+def vertices(shape, radius, seed=0, points=()):
+    out = bytes([SHAPES[shape]]) + num(radius) + struct.pack("<I", seed)
+    for p in points:
+        out += num(p)
+    return out
+
+
+def call(name, *args):
+    out = bytes([OPS.index(name)])
+    for a in args:
+        out += a if isinstance(a, bytes) else num(a)
+    return out
+
+
+def program(*calls):
+    return b"".join(calls)
+
+
+def square(x, y, s):
+    return program(call("move2", x, y), call("draw2", x + s, y), call("draw2", x + s, y + s),
+                   call("draw2", x, y + s), call("draw2", x, y))
+
+
+API_SEEDS = {
+    "lines": program(
+        call("vstart", device("hpgla4")), square(-0.5, -0.5, 1.0),
+        call("rdraw", 0.25, 0.25, 0.0), call("rmove2", -0.5, 0.0), call("sdraw2", 0.5, 0.5),
+        call("rsdraw2", -0.25, 0.0), call("smove2", -1.0, -1.0), call("setclip", integer(0)),
+        call("draw2", 3.0, 2.0), call("draw2", NAN, 0.5), call("draw2", INF, -INF),
+        call("setclip", integer(1)), call("draw", 2.0, 2.0, 2.0), call("color", integer(3)),
+        call("draw2", 0.0, 0.0), call("vexit")),
+    "transforms": program(
+        call("vstart", device("hpgl")), call("perspective", 40.0, 1.0, 0.1, 100.0),
+        call("lookat", 3.0, 2.0, 5.0, 0.0, 0.0, 0.0, 0.0), call("pushmatrix"),
+        call("rotate", 30.0, integer(ord('x'))), call("translate", 0.5, 0.0, 0.0),
+        square(-0.5, -0.5, 1.0), call("popmatrix"), call("polarview", 5.0, 30.0, 60.0, 10.0),
+        call("pushviewport"), call("viewport", -0.5, 0.5, -0.25, 0.75), square(0.0, 0.0, 1.0),
+        call("getviewport"), call("popviewport"), call("up", 0.0, 0.0, 1.0),
+        call("ortho", -2.0, 2.0, -2.0, 2.0, 1.0, 10.0), call("window", -1.0, 1.0, -1.0, 1.0, 1.0, 10.0),
+        call("ortho2", -1.0, 1.0, -1.0, 1.0 + 1e-7), square(-0.25, -0.25, 0.5),
+        call("loadmatrix", b"\x00"), call("getmatrix"), call("locator"), call("slocator"),
+        call("vexit")),
+    "polygons": program(
+        call("vstart", device("dxy")), call("fillmode", integer(1)),
+        call("poly", count(128), vertices("circle", 0.9)), call("hatchmode", integer(1)),
+        call("hatchang", 45.0), call("hatchpitch", 0.05),
+        call("poly", count(64), vertices("star", 1.5)), call("backfacemode", integer(1)),
+        call("poly2", count(20), vertices("scatter", 2.0, seed=12345)),
+        call("backfaceclockwise", integer(0)), call("fillmode", integer(0)),
+        call("poly", count(3), vertices("input", 0.0, points=(0, 0, 0, 1, 0, 0, 0, 1, 0))),
+        call("openpoly"), call("move2", -0.5, -0.5), call("draw2", 0.5, -0.5), call("draw2", 0.0, 0.5),
+        call("closepoly"), call("rect", -0.75, -0.75, 0.75, 0.5), call("vexit")),
+    "text": program(
+        call("vstart", device("hpgla3")), call("move2", -0.9, 0.0), call("drawstr", text("Hello, world")),
+        call("font", fontname("small")), call("drawstr", text("<label injection>")),
+        call("font", fontname("futura.m")), call("textang", 30.0), call("textcentering", integer(1)),
+        call("drawstr", text("<every byte>")), call("boxtext", -1.0, -1.0, 2.0, 0.25, text("Hello, world")),
+        call("boxfit", 1.0, 0.1, integer(8)), call("textfixedwidth", integer(1)),
+        call("drawhstr", text("a")), call("drawchar", integer(ord('w'))), call("getcharsize", b"A"),
+        call("strlength", text("<W x 3000>")), call("fontdims"), call("fontcharcount"),
+        call("font", fontname("large")), call("drawchar", integer(ord('x'))),
+        call("loadfontfile", fontname("timesr")), call("textsize", 0.1, 0.2), call("drawstr", text("a")),
+        call("vexit")),
+    "devices": program(
+        call("voutput", b"\x01"), call("vstart", device("hpgla1")), square(0.0, 0.0, 0.5),
+        call("vnewdev", device("dxy")), call("font", fontname("small")), square(-0.5, -0.5, 0.5),
+        call("vnewdev", device("hpgla4-landscape")), call("mapcolor", integer(1), integer(255),
+                                                          integer(0), integer(0)),
+        call("getdevicename"), call("getdepth"), call("sizes"), call("getkey"), call("checkkey"),
+        call("clear"), call("vflush"), call("setautosync", integer(256)), call("vexit"),
+        call("vstart", device(None)), call("prefposition", integer(0), integer(0)),
+        call("prefsize", integer(600), integer(400)), call("vexit")),
+    # VFONTLIB past the path limit and VDEVICE "dxy": the start-up font falls
+    # back to "small", and a Hershey font cannot be found.
+    "environment": program(call("environment", b"\x01"), call("vstart", device(None)),
+                           call("drawstr", text("a")), call("font", fontname("timesr"))),
+    "fatal": program(call("vstart", device("hpgl")), square(0.0, 0.0, 0.5), call("popmatrix")),
+    "edges": program(
+        call("vstart", device("hpgla2")), call("viewport", -32768.0, 32767.0, -1.0, 1.0),
+        call("draw2", 1e20, -1e20), call("viewport", 0.0, 1e-7, -1.0, 1.0), call("draw2", 0.5, 0.5),
+        call("hatchmode", integer(1)), call("hatchpitch", 1e-7), call("rect", -1.0, -1.0, 1.0, 1.0),
+        call("perspective", 180.0 - 1e-5, 1.0, 1.0, 2.0), call("draw", 1.0, 1.0, -1.5),
+        call("multmatrix", b"\x01" + num(NAN) * 16), call("draw2", 0.0, 0.0),
+        call("vexit")),
+}
+
+
+def font(glyphs, top, bottom, fixw):
+    body = b"".join(struct.pack("<h", len(g)) + g for g in glyphs)
+    pairs = sum(len(g) for g in glyphs) // 2
+    return struct.pack("<5h", len(glyphs), pairs, top, bottom, fixw) + body
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    here = os.path.dirname(os.path.abspath(__file__))
+    api = os.path.join(here, "corpus", "api_fuzz")
+    fonts = os.path.join(here, "corpus", "fontfile_fuzz")
+    os.makedirs(api, exist_ok=True)
+    os.makedirs(fonts, exist_ok=True)
+    for name, data in API_SEEDS.items():
+        with open(os.path.join(api, name), "wb") as f:
+            f.write(data)
+    # A blank and an "A": edges, then points (x, y) with 'R' as 0 and a
+    # blank first byte lifting the pen.
+    two = font([b"RZ", b"MWRMKZ RRMYZ RNUVU"], 9, -12, 10)
+    with open(os.path.join(fonts, "twoglyphs"), "wb") as f:
+        f.write(two)
+    with open(os.path.join(fonts, "twoglyphs-cut"), "wb") as f:
+        f.write(two[:len(two) - 3])
+    with open(os.path.join(sys.argv[1], "share", "kalto", "fonts", "futura.l"), "rb") as src:
+        with open(os.path.join(fonts, "futura.l"), "wb") as f:
+            f.write(src.read())
+
+
+if __name__ == "__main__":
+    main()
