@@ -106,10 +106,12 @@ class Reader {
     return s;
   }
 
-  // A plotter's name, or one that selects nothing: never the window device.
+  // A plotter's or a picture file's name, or one that selects nothing: never
+  // the window device.
   std::string devicename(bool &null) {
     static const char *const table[] = {"hpgl", "hpgla1", "hpgla2", "hpgla3", "hpgla4", "dxy",
-                                        "hpgla4-landscape", "hpglz", "", "HPGL", "mswi"};
+                                        "hpgla4-landscape", "hpglz", "", "HPGL", "mswi",
+                                        "svg", "ps", "postscript", "png"};
     null = false;
     const uint8_t sel = byte();
     if (sel == 255) {
@@ -329,7 +331,7 @@ void callone(Reader &in, const std::string &plotpath) {
     default: {
       static const std::string fontlibs[] = {std::string(KALTO_FONT_DIR), KALTO_FONT_DIR + repeated('/', 100),
                                              "/no/such/folder", ""};
-      static const char *const devices[] = {"dxy", "hpgla1", "nosuch", ""};
+      static const char *const devices[] = {"dxy", "hpgla1", "nosuch", "", "svg", "ps", "png", "hpgla4"};
       const uint8_t sel = in.byte();
       if (sel & 4)
         unsetenv("VFONTLIB");
@@ -338,7 +340,7 @@ void callone(Reader &in, const std::string &plotpath) {
       if (sel & 32)
         unsetenv("VDEVICE");
       else
-        setenv("VDEVICE", devices[(sel >> 3) % 4], 1);
+        setenv("VDEVICE", devices[((sel >> 3) & 3) | ((sel >> 4) & 4)], 1);
       break;
     }
   }

@@ -37,7 +37,7 @@ COUNTS = [0, -1, 1, 2, 3, 4, 5, 64, 127, 128, 129, 200, 1458, 100000, 2**31 - 1,
 TEXTS = ["", "a", "Hello, world", "<every byte>", "\x03", "\r\n", "<label injection>", "<W x 3000>",
          "<31 n>", "<32 n>", "<200 n>", "<ff 80 7f>"]
 DEVICES = ["hpgl", "hpgla1", "hpgla2", "hpgla3", "hpgla4", "dxy", "hpgla4-landscape", "hpglz", "",
-           "HPGL", "mswi"]
+           "HPGL", "mswi", "svg", "ps", "postscript", "png"]
 FONTS = ["futura.l", "futura.m", "timesr", "gothiceng", "small", "large", "", "/no/such/futura.l",
          "\\dir\\futura.l", "<font dir>/timesr", "<31 f>", "<32 f>", "<300 f>", "scripts"]
 
@@ -154,6 +154,19 @@ API_SEEDS = {
         call("clear"), call("vflush"), call("setautosync", integer(256)), call("vexit"),
         call("vstart", device(None)), call("prefposition", integer(0), integer(0)),
         call("prefsize", integer(600), integer(400)), call("vexit")),
+    # The picture-file devices in turn: labels that need escaping, fills,
+    # colours, and a png of a preferred size.
+    "pictures": program(
+        call("vstart", device("svg")), square(-0.5, -0.5, 1.0), call("font", fontname("small")),
+        call("move2", -0.9, 0.0), call("drawstr", text("<every byte>")), call("fillmode", integer(1)),
+        call("poly", count(64), vertices("star", 0.8)), call("color", integer(4)),
+        call("mapcolor", integer(4), integer(10), integer(20), integer(30)), call("clear"),
+        call("vnewdev", device("ps")), call("drawstr", text("<label injection>")),
+        call("rect", -0.75, -0.75, 0.75, 0.5), call("vexit"),
+        call("prefsize", integer(64), integer(48)), call("vstart", device("png")),
+        square(-0.5, -0.5, 1.0), call("drawstr", text("Hello, world")),
+        call("poly", count(128), vertices("circle", 0.9)), call("vnewdev", device("postscript")),
+        call("vexit")),
     # VFONTLIB past the path limit and VDEVICE "dxy": the start-up font falls
     # back to "small", and a Hershey font cannot be found.
     "environment": program(call("environment", b"\x01"), call("vstart", device(None)),

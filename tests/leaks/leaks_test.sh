@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo (on the in-memory display) and each example on an HPGL plotter,
-# the DXY plotter and the window device (in-memory display), run to their end
+# the DXY plotter, the window device (in-memory display) and the svg,
+# postscript and png picture devices, run to their end
 # with LeakSanitizer switched on whatever the environment says. Any leak
 # report, or a status other than 0, fails the test.
 #   leaks_test.sh DEMO EXAMPLES_DIR
@@ -31,9 +32,9 @@ check() {
 
 check demo "$demo"
 for example in figure cube surface shapes specimen; do
-  for device in hpgla4 dxy mswin; do
+  for device in hpgla4 dxy mswin svg postscript png; do
     check "$example on $device" env VDEVICE="$device" "$examples/$example"
   done
 done
-[ "$runs" -eq 16 ] || { echo "ran $runs programs, expected 16"; exit 1; }
+[ "$runs" -eq 31 ] || { echo "ran $runs programs, expected 31"; exit 1; }
 exit $failed
