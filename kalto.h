@@ -41,7 +41,10 @@ typedef float Vector[4];
  *
  * Device names are matched as prefixes, case-sensitively, in this order:
  *   "hpgla1" "hpgla3" "hpgla4" "hpgla2" "hpgl" "dxy" "mswin"
+ *   "svg" "ps" "postscript" "png"
  * so "hpgla4xyz" selects A4 and any other "hpgl..." name the A2 plotter.
+ * "svg", "ps" (or "postscript") and "png" write a picture file to the
+ * output stream, complete when the device stops.
  * An empty or null name reads the environment variable VDEVICE. An unknown
  * name ends the process with status 1.
  * ------------------------------------------------------------------------ */
@@ -55,19 +58,21 @@ void vstart(const char *name);
  * the current position, the colour and the viewport's place on the device. */
 void vnewdev(const char *name);
 
-/* Stop the device: a plotter writes its closing commands and closes its file.
- * Output goes to standard output again afterwards. */
+/* Stop the device: a plotter writes its closing commands, a picture-file
+ * device completes its document, and a file from voutput is closed. Output
+ * goes to standard output again afterwards. A failed write of the output ends
+ * the process with status 1. */
 void vexit(void);
 
 /* Copy the selected device's name ("(no device)" before any start) into buf
  * and return buf. buf must hold at least 12 bytes. */
 char *getdevicename(char *buf);
 
-/* Send plotter output to the file at path (created or truncated). Call it
- * before vstart; vexit returns to standard output. */
+/* Send plotter and picture-file output to the file at path (created or
+ * truncated). Call it before vstart; vexit returns to standard output. */
 void voutput(const char *path);
 
-/* The stream plotter output goes to. */
+/* The stream plotter and picture-file output goes to. */
 FILE *outputstream(void);
 
 /* ------------------------------------------------------------------------
