@@ -193,11 +193,31 @@ Args numbers(Reader &in, int n) {
   return a;
 }
 
+// A png picture is as large as prefsize asks (up to 4096 pixels a side), and
+// every clear, fill and stop of the device costs in proportion: sizes that
+// prefsize keeps (it keeps the low 16 bits) are taken below 256, and each
+// input starts from 160 x 120, so that every input runs in a moment. The
+// values prefsize refuses (negative in 16 bits) pass as they are; the
+// largest pictures are the png tests' business.
+constexpr int PICTURESIDE = 160;
+int picturesize(int v) {
+  const int16_t kept = static_cast<int16_t>(v);
+  return kept > 255 ? kept % 256 : v;
+}
+
 Args integers(Reader &in, int n) {
   Args a{};
   for (int k = 0; k < n; k++) a.i[k] = in.integer();
   return a;
 }
+
+// Device starts each input may make. A start of the png device makes a
+// picture and its stop encodes it (some tens of milliseconds under the
+// sanitizers at the default size): an input of nothing but starts would
+// otherwise run for minutes. Later starts are read and skipped, so an input
+// still means the same calls.
+constexpr int MAXSTARTS = 64;
+int startsleft = MAXSTARTS;
 
 void callone(Reader &in, const std::string &plotpath) {
   float x, y, z, w;
@@ -211,13 +231,13 @@ void callone(Reader &in, const std::string &plotpath) {
     case 0: case 1: case 2: {
       bool null;
       const std::string n = in.devicename(null);
-      vstart(null ? nullptr : n.c_str());
+      if (startsleft-- > 0) vstart(null ? nullptr : n.c_str());
       break;
     }
     case 3: {
       bool null;
       const std::string n = in.devicename(null);
-      vnewdev(null ? nullptr : n.c_str());
+      if (startsleft-- > 0) vnewdev(null ? nullptr : n.c_str());
       break;
     }
     case 4: vexit(); break;
@@ -240,7 +260,11 @@ void callone(Reader &in, const std::string &plotpath) {
     case 16: vflush(); break;
     case 17: getaspectratio(); getsurfacesize(&x, &y); getsurfacefactors(&x, &y); break;
     case 18: a = integers(in, 2); prefposition(a.i[0], a.i[1]); break;
-    case 19: a = integers(in, 2); prefsize(a.i[0], a.i[1]); getprefgeometry(&ix, &iy, &iw, &ih); break;
+    case 19:
+      a = integers(in, 2);
+      prefsize(picturesize(a.i[0]), picturesize(a.i[1]));
+      getprefgeometry(&ix, &iy, &iw, &ih);
+      break;
     // Matrices.
     case 20: in.matrix(m); loadmatrix(m); break;
     case 21: in.matrix(m); multmatrix(m); break;
@@ -352,6 +376,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   const std::string plotpath = kaltofuzz::scratchdir() + "/plot";
   kaltofuzz::runinput([&] {
     Reader in(data, size);
+    startsleft = MAXSTARTS;
+    // The png picture's size is kept from one input to the next; each input
+    // starts from a small one (see picturesize).
+    prefsize(PICTURESIDE, PICTURESIDE * 3 / 4);
     for (int calls = 0; calls < MAXCALLS && in.more(); calls++) callone(in, plotpath);
   });
   return 0;
