@@ -31,8 +31,17 @@ within() {
 }
 
 # A display number nobody uses; Xvfb may lose a race for it, so a few are tried.
+# A lock whose server is gone (killed outright) is stale, and Xvfb takes it
+# over with its socket; a socket with no lock may be anyone's.
+inuse() {
+  if [ -e "/tmp/.X$1-lock" ]; then
+    kill -0 "$(tr -dc 0-9 <"/tmp/.X$1-lock")" 2>/dev/null
+  else
+    [ -e "/tmp/.X11-unix/X$1" ]
+  fi
+}
 for n in $(seq 140 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  inuse "$n" && continue
   Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   # The server that answers must be ours, not one on its way out.

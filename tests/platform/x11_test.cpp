@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +32,21 @@ bool exists(const std::string &path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+std::string lockfile(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+std::string socketfile(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+
+// An X server's lock file holds its process id. One killed outright leaves
+// its lock and socket behind, and Xvfb takes over both when their server is
+// gone: such a display number is free. A socket with no lock may be anyone's.
+bool displayinuse(int n) {
+  FILE *lock = std::fopen(lockfile(n).c_str(), "r");
+  if (lock == nullptr) return exists(socketfile(n));
+  long pid = 0;
+  const bool read = std::fscanf(lock, "%ld", &pid) == 1 && pid > 0;
+  std::fclose(lock);
+  return !read || kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 long long millis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -45,8 +61,8 @@ class RealWindow : public ::testing::Test {
     // A display number nobody uses; Xvfb may still lose a race for it, so
     // a few are tried.
     for (int n = 40; n < 100 && !dpy; n++) {
-      if (exists("/tmp/.X" + std::to_string(n) + "-lock") || exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        continue;
+      if (displayinuse(n)) continue;
+      number = n;
       display = ":" + std::to_string(n);
       server = spawn({xvfb, display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
       long long end = millis() + DEADLINEMS;
@@ -104,6 +120,7 @@ class RealWindow : public ::testing::Test {
     return px;
   }
   std::string xvfb, xdotool, display;
+  int number = -1;  // the display's number
   Child server, program;
   Display *dpy = nullptr;
 };
@@ -256,6 +273,9 @@ TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayWhileDrawingEndsWithAMessage) {
   kill(server.pid, SIGKILL);
   finish(server);
   server = Child();
+  // What the server could not remove itself.
+  std::remove(lockfile(number).c_str());
+  std::remove(socketfile(number).c_str());
   EXPECT_EQ(finish(program), 1);
   EXPECT_EQ(program.errors, LOSTMESSAGE);
 }
