@@ -45,6 +45,13 @@ struct DriverEntry {
   int (*Dsync)();
 };
 
+// The routine for a slot the driver has nothing to do in, whatever the
+// slot's arguments.
+template <typename... Args>
+int drivernop(Args...) {
+  return -1;
+}
+
 // One level of the matrix stack.
 struct MatrixNode {
   Matrix mat;        // the current transformation

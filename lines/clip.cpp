@@ -38,7 +38,7 @@ bool finiteedges() {
 void cutat(Vector out, const Vector from, const Vector to, float t, int plane) {
   Vector p;
   for (int k = 0; k < 4; k++) p[k] = along(from[k], to[k], t);
-  p[plane / 2] = plane % 2 == 0 ? -p[3] : p[3];
+  setonplane(p, plane);
   copyvector(out, p);
 }
 

@@ -47,7 +47,7 @@ int intersect(int k, Vector out, const Vector p) {
       for (int c = 0; c < 4; c++) out[c] = along(p[c], lastvert[k][c], t);
       // The crossing lies on the plane; with a far-away end the sum above
       // loses that to rounding, so the coordinate is set exactly.
-      out[k / 2] = k % 2 == 0 ? -out[3] : out[3];
+      setonplane(out, k);
       return 1;
     }
   }

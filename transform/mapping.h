@@ -47,6 +47,11 @@ inline float along(float from, float to, float t) {
   return std::isfinite(d) ? from + t * d : static_cast<float>(from + t * (static_cast<double>(to) - from));
 }
 
+// Clip planes come in pairs, x >= -w and x <= w, then y, then z; the
+// boundary value of an even plane is w + coordinate, of an odd one
+// w - coordinate. setonplane puts p exactly onto `plane`.
+inline void setonplane(Vector p, int plane) { p[plane / 2] = plane % 2 == 0 ? -p[3] : p[3]; }
+
 // A clip point as it leaves a clipper: false when it has no device image (w
 // not positive, or a value that is not finite). Otherwise x, y and z are kept
 // within -w..w: a point computed from far-away ends carries their rounding

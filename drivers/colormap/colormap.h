@@ -28,6 +28,7 @@ void colormapselect(ColorMap &map, int index);
 // component keeps its low eight bits.
 bool colormapset(ColorMap &map, int index, int r, int g, int b);
 inline Rgb colormapcurrent(const ColorMap &map) { return map.entries[map.current]; }
+inline bool samecolor(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 }  // namespace kalto
 

@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/devstate.h"
@@ -108,19 +107,6 @@ void writecmd(const char *fmt, ...) {
   va_end(ap);
 }
 
-// Output still buffered when the program ends without vexit reaches the
-// stream all the same (and a failure to write it still ends with status 1).
-void flushatexit() { sinkflushatexit(sink); }
-
-void takestream() {
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(flushatexit);
-    registered = true;
-  }
-  sinktakeoutput(sink);
-}
-
 // Moves the pen up to the core's device position unless it is already there.
 void penposition() {
   if (lastpenx != devstate.cpvx || lastpeny != devstate.cpvy)
@@ -186,10 +172,6 @@ int plotexit() {
   return 0;
 }
 
-template <typename... Args>
-int plotnop(Args...) {
-  return -1;
-}
 
 struct HardwareFont {
   const char *name;
@@ -230,7 +212,7 @@ int dxyfont(const char *name) {
 // values first, unlike the order in which the scaling points are written.
 int hpglstart(int x1, int x2, int y1, int y2) {
   devstate.depth = 4;
-  takestream();
+  sinktakeoutput(sink);
   sinkwrite(sink, "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;", 24);
   writecmd("IP %d,%d,%d,%d;", x1, y1, x2, y2);
   writecmd("SC 0,%d,0,%d;", devstate.sizex, devstate.sizey);
@@ -263,7 +245,7 @@ int hpgla4init() { return hpglpaper(papera4); }
 
 // The DXY plotter has no colour planes: depth keeps whatever it was.
 int dxyinit() {
-  takestream();
+  sinktakeoutput(sink);
   devstate.sizex = devstate.sizey = devstate.sizesy = 1920;
   devstate.sizesx = 2668;
   usecommands(dxycmds);
@@ -273,15 +255,15 @@ int dxyinit() {
 }
 
 constexpr DriverEntry hpglentry = {
-    "hpgl",     "large",    "small",    plotnop,  plotchar, plotnop,   plotnop,
-    plotcolor,  plotdraw,   plotexit,   plotfill, hpglfont, plotnop,   plotnop,
-    hpgla2init, plotnop,    plotnop,    plotstring, plotnop, plotnop,
+    "hpgl",     "large",    "small",    drivernop,  plotchar, drivernop,   drivernop,
+    plotcolor,  plotdraw,   plotexit,   plotfill, hpglfont, drivernop,   drivernop,
+    hpgla2init, drivernop,    drivernop,    plotstring, drivernop, drivernop,
 };
 
 constexpr DriverEntry dxyentry = {
-    "dxy",     "large",  "small",  plotnop,  plotchar, plotnop,    plotnop,
-    plotcolor, plotdraw, plotexit, plotfill, dxyfont,  plotnop,    plotnop,
-    dxyinit,   plotnop,  plotnop,  plotstring, plotnop, plotnop,
+    "dxy",     "large",  "small",  drivernop,  plotchar, drivernop,    drivernop,
+    plotcolor, plotdraw, plotexit, plotfill, dxyfont,  drivernop,    drivernop,
+    dxyinit,   drivernop,  drivernop,  plotstring, drivernop, drivernop,
 };
 
 }  // namespace

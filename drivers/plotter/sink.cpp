@@ -13,6 +13,12 @@ constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
 
 bool exiting = false;  // set by the first exit handler's flush
 
+ByteSink *atexitsinks = nullptr;  // every sink that has taken the core's output
+
+void flushallatexit() {
+  for (ByteSink *s = atexitsinks; s != nullptr; s = s->nextatexit) sinkflushatexit(*s);
+}
+
 // The first failure ends the program. vfail stops the device, whose exit
 // writes its closing commands into this sink again: those are dropped, and
 // nothing is reported twice.
@@ -66,6 +72,8 @@ void sinkputc(ByteSink &s, char c) {
   if (s.len == SINKBUFSIZE) drain(s);
   s.buf[s.len++] = c;
 }
+
+void sinkputs(ByteSink &s, const char *text) { sinkwrite(s, text, std::strlen(text)); }
 
 char *sinkreserve(ByteSink &s, std::size_t n) {
   if (n > SINKBUFSIZE - s.len) drain(s);
@@ -146,7 +154,15 @@ void sinkflushatexit(ByteSink &s) {
   sinkflush(s);
 }
 
-void sinktakeoutput(ByteSink &s) { sinkopen(s, outputstream()); }
+void sinktakeoutput(ByteSink &s) {
+  if (!s.flushedatexit) {
+    if (atexitsinks == nullptr) std::atexit(flushallatexit);
+    s.flushedatexit = true;
+    s.nextatexit = atexitsinks;
+    atexitsinks = &s;
+  }
+  sinkopen(s, outputstream());
+}
 
 // The core is told before the stream is closed, so that a write error there
 // (which is fatal, and stops the device again) finds nothing to close twice.

@@ -16,6 +16,8 @@ constexpr std::size_t SINKBUFSIZE = 1 << 16;
 
 struct ByteSink {
   FILE *out = nullptr;
+  ByteSink *nextatexit = nullptr;  // the sinks flushed at exit, linked
+  bool flushedatexit = false;      // on that list
   bool failed = false;  // a write failed: what is still buffered is dropped
   std::size_t len = 0;
   unsigned long long total = 0;  // bytes accepted since the program started
@@ -27,6 +29,7 @@ struct ByteSink {
 void sinkopen(ByteSink &s, FILE *out);
 void sinkwrite(ByteSink &s, const char *bytes, std::size_t n);
 void sinkputc(ByteSink &s, char c);
+void sinkputs(ByteSink &s, const char *text);
 void sinkputint(ByteSink &s, int v);
 // Room for at least n bytes at the end of the buffer (n <= SINKBUFSIZE); the
 // caller writes there and hands the end of what it wrote to sinkcommit.
@@ -45,10 +48,12 @@ void sinkclose(ByteSink &s);
 // again; so does every failure after it.
 void sinkflushatexit(ByteSink &s);
 
-// The document drivers' output: a start takes the core's output stream (the
+// The stream drivers' output: a start takes the core's output stream (the
 // file voutput opened, or standard output); the end flushes it and closes a
 // file, telling the core with outputclosed, and leaves the sink streamless.
-// Standard output stays open.
+// Standard output stays open. A sink that has taken the output is flushed
+// when the program ends, so output of a program that never calls vexit
+// reaches its stream all the same.
 void sinktakeoutput(ByteSink &s);
 void sinkendoutput(ByteSink &s);
 // Output the caller could not make (errno value err) is lost as a failed

@@ -148,16 +148,13 @@ int pngfont(const char *name) {
   return 1;
 }
 
-// No keys and no pointer: the locator leaves the position alone, so it reads
-// as the origin.
-template <typename... Args>
-int pngnop(Args...) {
-  return -1;
-}
+// No keys and no pointer (the locator leaves the position alone, so it reads
+// as the origin), no buffers, and nothing to flush before the picture is
+// written.
 
 constexpr DriverEntry pngentry = {
-    "png",    "large",  "small",   pngnop,  pngchar, pngnop,      pngclear,  pngcolor, pngdraw,   pngexit,
-    pngfill,  pngfont,  pngnop,    pngnop,  pnginit, pngnop,      pngmapcolor, pngstring, pngnop, pngnop,
+    "png",    "large",  "small",   drivernop,  pngchar, drivernop,      pngclear,  pngcolor, pngdraw,   pngexit,
+    pngfill,  pngfont,  drivernop,    drivernop,  pnginit, drivernop,      pngmapcolor, pngstring, drivernop, drivernop,
 };
 
 }  // namespace

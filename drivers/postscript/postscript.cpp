@@ -4,7 +4,6 @@
 // page can be placed inside another document. Nothing paints the background.
 #include "drivers/postscript/postscript.h"
 
-#include <cstring>
 
 #include "core/devstate.h"
 #include "drivers/vectorpage/vectorpage.h"
@@ -20,20 +19,18 @@ struct PsState {
   int fontsize = 0;  // 0: no font set yet
 } ps;
 
-void putstr(ByteSink &out, const char *s) { sinkwrite(out, s, std::strlen(s)); }
-
 // "x y " then the operator and a line end.
 void putpoint(ByteSink &out, int x, int y, const char *op) {
   sinkputint(out, x);
   sinkputc(out, ' ');
   sinkputint(out, y);
   sinkputc(out, ' ');
-  putstr(out, op);
+  sinkputs(out, op);
   sinkputc(out, '\n');
 }
 
 void setink(ByteSink &out, Rgb c) {
-  if (ps.inkset && ps.ink.r == c.r && ps.ink.g == c.g && ps.ink.b == c.b) return;
+  if (ps.inkset && samecolor(ps.ink, c)) return;
   ps.inkset = true;
   ps.ink = c;
   sinkputint(out, c.r);
@@ -41,7 +38,7 @@ void setink(ByteSink &out, Rgb c) {
   sinkputint(out, c.g);
   sinkputc(out, ' ');
   sinkputint(out, c.b);
-  putstr(out, " C\n");
+  sinkputs(out, " C\n");
 }
 
 // Strings are broken with a backslash and a line end (which the string
@@ -58,7 +55,7 @@ void putlabel(ByteSink &out, const char *s, std::size_t n) {
   int column = 1;
   for (const char *p = s, *end = s + n; p < end;) {
     if (column >= STRINGLINE) {
-      putstr(out, "\\\n");
+      sinkputs(out, "\\\n");
       column = 0;
     }
     const uint32_t c = nextlabelchar(p, end);
@@ -86,11 +83,11 @@ void psbegin(ByteSink &out) {
   // The page in points (1/72 inch), rounded outwards for the whole-point box.
   constexpr double PTPERMM = 72 / 25.4;
   constexpr int BOXW = int(PAGEWIDTHMM * PTPERMM) + 1, BOXH = int(PAGEHEIGHTMM * PTPERMM) + 1;
-  putstr(out, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 ");
+  sinkputs(out, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 ");
   sinkputint(out, BOXW);
   sinkputc(out, ' ');
   sinkputint(out, BOXH);
-  putstr(out,
+  sinkputs(out,
          "\n%%Creator: kalto\n%%Pages: 1\n%%DocumentNeededResources: font Courier\n%%EndComments\n"
          "%%BeginProlog\n"
          "/kaltodict 12 dict def kaltodict begin\n"
@@ -112,14 +109,14 @@ void psbegin(ByteSink &out) {
   // 72 points to the inch, 25.4 mm to the inch.
   constexpr int UNITSPERTENINCHES = 254 * PAGEUNITSPERMM;
   static_assert(UNITSPERTENINCHES % 10 == 0, "a whole number of device units to the inch");
-  putstr(out, "72 ");
+  sinkputs(out, "72 ");
   sinkputint(out, UNITSPERTENINCHES / 10);
-  putstr(out, " div dup scale\n");
+  sinkputs(out, " div dup scale\n");
   sinkputint(out, PENWIDTH);
-  putstr(out, " setlinewidth 1 setlinecap 1 setlinejoin\n");
+  sinkputs(out, " setlinewidth 1 setlinecap 1 setlinejoin\n");
 }
 
-void psend(ByteSink &out) { putstr(out, "end\nshowpage\n%%Trailer\n%%EOF\n"); }
+void psend(ByteSink &out) { sinkputs(out, "end\nshowpage\n%%Trailer\n%%EOF\n"); }
 
 void pspathstart(ByteSink &out, Rgb color, int x, int y) {
   setink(out, color);
@@ -128,13 +125,13 @@ void pspathstart(ByteSink &out, Rgb color, int x, int y) {
 
 void pspathpoint(ByteSink &out, int x, int y) { putpoint(out, x, y, "L"); }
 
-void pspathend(ByteSink &out) { putstr(out, "S\n"); }
+void pspathend(ByteSink &out) { sinkputs(out, "S\n"); }
 
 void psfill(ByteSink &out, Rgb color, int n, const int16_t *x, const int16_t *y) {
   setink(out, color);
   putpoint(out, x[0], y[0], "M");
   for (int i = 1; i < n; i++) putpoint(out, x[i], y[i], "L");
-  putstr(out, "F\n");
+  sinkputs(out, "F\n");
 }
 
 // The text's baseline starts at the point, as a plotter letters.
@@ -143,7 +140,7 @@ void pstext(ByteSink &out, Rgb color, const PageFont &font, int x, int y, const 
   if (ps.fontsize != font.size) {
     ps.fontsize = font.size;
     sinkputint(out, font.size);
-    putstr(out, " Z\n");
+    sinkputs(out, " Z\n");
   }
   putlabel(out, s, n);
   sinkputc(out, ' ');
@@ -155,9 +152,9 @@ constexpr PageFormat psformat = {psbegin, psend, pspathstart, pspathpoint, pspat
 int psinit() { return pagestart(psformat); }
 
 constexpr DriverEntry psentry = {
-    "postscript", "large",   "small",   pagenop,  pagechar, pagenop,   pageclear,
-    pagecolor,    pagedraw,  pageexit,  pagefill, pagefont, pagenop,   pagenop,
-    psinit,       pagenop,   pagemapcolor, pagestring, pagenop, pagenop,
+    "postscript", "large",   "small",   drivernop,  pagechar, drivernop,   pageclear,
+    pagecolor,    pagedraw,  pageexit,  pagefill, pagefont, drivernop,   drivernop,
+    psinit,       drivernop,   pagemapcolor, pagestring, drivernop, drivernop,
 };
 
 }  // namespace

@@ -4,15 +4,12 @@
 // the background: the paper is whatever the document is shown on.
 #include "drivers/svg/svg.h"
 
-#include <cstring>
 
 #include "core/devstate.h"
 #include "drivers/vectorpage/vectorpage.h"
 
 namespace kalto {
 namespace {
-
-void putstr(ByteSink &out, const char *s) { sinkwrite(out, s, std::strlen(s)); }
 
 void putpoint(ByteSink &out, int x, int y) {
   sinkputint(out, x);
@@ -50,14 +47,14 @@ void putlabel(ByteSink &out, const char *s, std::size_t n) {
   for (const char *p = s, *end = s + n; p < end;) {
     uint32_t c = nextlabelchar(p, end);
     switch (c) {
-      case '&': putstr(out, "&amp;"); continue;
-      case '<': putstr(out, "&lt;"); continue;
-      case '>': putstr(out, "&gt;"); continue;
-      case '"': putstr(out, "&quot;"); continue;
-      case '\'': putstr(out, "&apos;"); continue;
-      case '\t': putstr(out, "&#9;"); continue;
-      case '\n': putstr(out, "&#10;"); continue;
-      case '\r': putstr(out, "&#13;"); continue;
+      case '&': sinkputs(out, "&amp;"); continue;
+      case '<': sinkputs(out, "&lt;"); continue;
+      case '>': sinkputs(out, "&gt;"); continue;
+      case '"': sinkputs(out, "&quot;"); continue;
+      case '\'': sinkputs(out, "&apos;"); continue;
+      case '\t': sinkputs(out, "&#9;"); continue;
+      case '\n': sinkputs(out, "&#10;"); continue;
+      case '\r': sinkputs(out, "&#13;"); continue;
       default: break;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) c = REPLACEMENTCHAR;
@@ -68,25 +65,25 @@ void putlabel(ByteSink &out, const char *s, std::size_t n) {
 // Attributes every element inherits: lines unfilled, the pen's width and
 // round ends, and the fixed-pitch face of the hardware fonts.
 void svgbegin(ByteSink &out) {
-  putstr(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  sinkputs(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
   sinkputint(out, PAGEWIDTHMM);
-  putstr(out, "mm\" height=\"");
+  sinkputs(out, "mm\" height=\"");
   sinkputint(out, PAGEHEIGHTMM);
-  putstr(out, "mm\" viewBox=\"0 0 ");
+  sinkputs(out, "mm\" viewBox=\"0 0 ");
   sinkputint(out, PAGEWIDTH);
   sinkputc(out, ' ');
   sinkputint(out, PAGEHEIGHT);
-  putstr(out, "\">\n<g fill=\"none\" stroke-width=\"");
+  sinkputs(out, "\">\n<g fill=\"none\" stroke-width=\"");
   sinkputint(out, PENWIDTH);
-  putstr(out, "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"Courier, monospace\">\n");
+  sinkputs(out, "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"Courier, monospace\">\n");
 }
 
-void svgend(ByteSink &out) { putstr(out, "</g>\n</svg>\n"); }
+void svgend(ByteSink &out) { sinkputs(out, "</g>\n</svg>\n"); }
 
 void svgpathstart(ByteSink &out, Rgb color, int x, int y) {
-  putstr(out, "<polyline stroke=\"");
+  sinkputs(out, "<polyline stroke=\"");
   putcolor(out, color);
-  putstr(out, "\" points=\"");
+  sinkputs(out, "\" points=\"");
   putpoint(out, x, y);
 }
 
@@ -95,33 +92,33 @@ void svgpathpoint(ByteSink &out, int x, int y) {
   putpoint(out, x, y);
 }
 
-void svgpathend(ByteSink &out) { putstr(out, "\"/>\n"); }
+void svgpathend(ByteSink &out) { sinkputs(out, "\"/>\n"); }
 
 void svgfill(ByteSink &out, Rgb color, int n, const int16_t *x, const int16_t *y) {
-  putstr(out, "<polygon fill=\"");
+  sinkputs(out, "<polygon fill=\"");
   putcolor(out, color);
-  putstr(out, "\" points=\"");
+  sinkputs(out, "\" points=\"");
   for (int i = 0; i < n; i++) {
     if (i > 0) sinkputc(out, ' ');
     putpoint(out, x[i], y[i]);
   }
-  putstr(out, "\"/>\n");
+  sinkputs(out, "\"/>\n");
 }
 
 // The text's baseline starts at the point, as a plotter letters; spaces are
 // kept, so characters stay on the pitch the core advances by.
 void svgtext(ByteSink &out, Rgb color, const PageFont &font, int x, int y, const char *s, std::size_t n) {
-  putstr(out, "<text x=\"");
+  sinkputs(out, "<text x=\"");
   sinkputint(out, x);
-  putstr(out, "\" y=\"");
+  sinkputs(out, "\" y=\"");
   sinkputint(out, PAGEHEIGHT - y);
-  putstr(out, "\" font-size=\"");
+  sinkputs(out, "\" font-size=\"");
   sinkputint(out, font.size);
-  putstr(out, "\" fill=\"");
+  sinkputs(out, "\" fill=\"");
   putcolor(out, color);
-  putstr(out, "\" xml:space=\"preserve\">");
+  sinkputs(out, "\" xml:space=\"preserve\">");
   putlabel(out, s, n);
-  putstr(out, "</text>\n");
+  sinkputs(out, "</text>\n");
 }
 
 constexpr PageFormat svgformat = {svgbegin, svgend, svgpathstart, svgpathpoint, svgpathend, svgfill, svgtext};
@@ -129,9 +126,9 @@ constexpr PageFormat svgformat = {svgbegin, svgend, svgpathstart, svgpathpoint, 
 int svginit() { return pagestart(svgformat); }
 
 constexpr DriverEntry svgentry = {
-    "svg",     "large",    "small",   pagenop,  pagechar, pagenop,   pageclear,
-    pagecolor, pagedraw,   pageexit,  pagefill, pagefont, pagenop,   pagenop,
-    svginit,   pagenop,    pagemapcolor, pagestring, pagenop, pagenop,
+    "svg",     "large",    "small",   drivernop,  pagechar, drivernop,   pageclear,
+    pagecolor, pagedraw,   pageexit,  pagefill, pagefont, drivernop,   drivernop,
+    svginit,   drivernop,    pagemapcolor, pagestring, drivernop, drivernop,
 };
 
 }  // namespace

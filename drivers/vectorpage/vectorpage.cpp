@@ -1,6 +1,5 @@
 #include "drivers/vectorpage/vectorpage.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/devstate.h"
@@ -26,8 +25,6 @@ struct PageState {
   ByteSink out;
 } page;
 
-bool samecolor(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
 // Closed before its end is written: a write that fails there is fatal and
 // stops the device again, which then finds no polyline open.
 void endpath() {
@@ -42,11 +39,6 @@ bool extendspath(int x, int y, Rgb color) {
   return page.pathopen && page.pathx == x && page.pathy == y && samecolor(page.pathcolor, color) &&
          page.pathpoints < MAXPATHPOINTS;
 }
-
-// Output still buffered when the program ends without vexit reaches the
-// stream all the same (the document is then incomplete), and a failure to
-// write it still ends with status 1.
-void flushatexit() { sinkflushatexit(page.out); }
 
 void text(const char *s, std::size_t n) {
   endpath();
@@ -64,11 +56,6 @@ int pagestart(const PageFormat &format) {
   devstate.sizesx = PAGEWIDTH;
   devstate.sizesy = PAGEHEIGHT;
   devstate.sizex = devstate.sizey = PAGEHEIGHT;
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(flushatexit);
-    registered = true;
-  }
   sinktakeoutput(page.out);
   format.begin(page.out);
   return 1;

@@ -69,11 +69,8 @@ int pagefill(int n, const int16_t *x, const int16_t *y);
 int pagefont(const char *name);
 int pagemapcolor(int index, int r, int g, int b);
 int pagestring(const char *s);
-// No keys, no pointer, no buffers; a flush would only send half a document.
-template <typename... Args>
-int pagenop(Args...) {
-  return -1;
-}
+// No keys, no pointer and no buffers (drivernop); a flush would only send
+// half a document.
 
 // Label text is read as UTF-8: returns the next character at p and moves p
 // past it. A byte that does not begin a whole, shortest-form sequence of a
