@@ -1,7 +1,6 @@
 // The square-distortion demo on the memory display: its five pictures, its
 // captions, closing its window during each key wait, and the built program
 // run with nobody at it.
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -235,20 +234,6 @@ INSTANTIATE_TEST_SUITE_P(EachWait, ClosedAtWait, ::testing::Range(1, 6));
 // ------------------------------------------------------------------------
 // The built program with nobody at it
 // ------------------------------------------------------------------------
-
-bool readpng(const std::string &path, Picture *p) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return false;
-  p->width = int(img.width);
-  p->height = int(img.height);
-  p->pixels.clear();
-  for (size_t i = 0; i + 2 < buf.size(); i += 3) p->pixels.push_back(RGB(buf[i], buf[i + 1], buf[i + 2]));
-  return true;
-}
 
 TEST(HeadlessDemo, RunsToItsEndAndLeavesFivePictures) {
   char dir[] = "/tmp/kalto-demo-XXXXXX";

@@ -26,6 +26,23 @@ long InkPicture::inkcount() const {
   return n;
 }
 
+void InkPicture::blank(int w, int h) {
+  width = w;
+  height = h;
+  ink.assign(static_cast<std::size_t>(w) * h, 0);
+  minx = w;
+  miny = h;
+  maxx = maxy = -1;
+}
+
+void InkPicture::mark(int x, int y) {
+  ink[static_cast<std::size_t>(y) * width + x] = 1;
+  if (x < minx) minx = x;
+  if (x > maxx) maxx = x;
+  if (y < miny) miny = y;
+  if (y > maxy) maxy = y;
+}
+
 namespace {
 // Reads a binary PBM (P4): one bit per pixel, rows padded to whole bytes.
 InkPicture readpbm(const std::string &path) {
@@ -40,22 +57,10 @@ InkPicture readpbm(const std::string &path) {
   if (w <= 0 || h <= 0) return pic;
   const int rowbytes = (w + 7) / 8;
   std::vector<unsigned char> row(static_cast<std::size_t>(rowbytes));
-  pic.width = w;
-  pic.height = h;
-  pic.ink.assign(static_cast<std::size_t>(w) * h, 0);
-  pic.minx = w;
-  pic.miny = h;
-  for (int y = 0; y < h && in.read(reinterpret_cast<char *>(row.data()), rowbytes); y++) {
-    for (int x = 0; x < w; x++) {
-      if (row[x / 8] & (0x80 >> (x % 8))) {
-        pic.ink[static_cast<std::size_t>(y) * w + x] = 1;
-        if (x < pic.minx) pic.minx = x;
-        if (x > pic.maxx) pic.maxx = x;
-        if (y < pic.miny) pic.miny = y;
-        if (y > pic.maxy) pic.maxy = y;
-      }
-    }
-  }
+  pic.blank(w, h);
+  for (int y = 0; y < h && in.read(reinterpret_cast<char *>(row.data()), rowbytes); y++)
+    for (int x = 0; x < w; x++)
+      if (row[x / 8] & (0x80 >> (x % 8))) pic.mark(x, y);
   return pic;
 }
 }  // namespace

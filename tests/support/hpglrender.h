@@ -20,6 +20,10 @@ struct InkPicture {
   bool inknear(double fx, double fy, int radius = 2) const;
   // Pixels with ink in all.
   long inkcount() const;
+  // A picture of this size with no ink yet, and a pixel given ink: readers
+  // build a picture with these, and the bounding box follows.
+  void blank(int w, int h);
+  void mark(int x, int y);
 };
 
 // hp2xx must accept the stream: a stream it rejects renders as nothing.

@@ -19,23 +19,14 @@ InkPicture readpngink(const std::string &path, Background background, int tolera
     return pic;
   }
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-  pic.width = w;
-  pic.height = h;
-  pic.ink.assign(static_cast<std::size_t>(w) * h, 0);
-  pic.minx = w;
-  pic.miny = h;
+  pic.blank(w, h);
   for (int y = 0; y < h; y++) {
     for (int x = 0; x < w; x++) {
       const unsigned char *p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
       const bool differs = std::abs(p[0] - background.r) > tolerance ||
                            std::abs(p[1] - background.g) > tolerance ||
                            std::abs(p[2] - background.b) > tolerance;
-      if (p[3] == 0 || !differs) continue;
-      pic.ink[static_cast<std::size_t>(y) * w + x] = 1;
-      if (x < pic.minx) pic.minx = x;
-      if (x > pic.maxx) pic.maxx = x;
-      if (y < pic.miny) pic.miny = y;
-      if (y > pic.maxy) pic.maxy = y;
+      if (p[3] != 0 && differs) pic.mark(x, y);
     }
   }
   return pic;

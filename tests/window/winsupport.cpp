@@ -1,5 +1,7 @@
 #include "tests/window/winsupport.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,20 @@ Picture windowpicture(HWND window) {
   for (int y = 0; y < p.height; y++)
     for (int x = 0; x < p.width; x++) p.pixels.push_back(GetWindowPixel(window, x, y));
   return p;
+}
+
+bool readpng(const std::string &path, Picture *p) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return false;
+  p->width = int(img.width);
+  p->height = int(img.height);
+  p->pixels.clear();
+  for (size_t i = 0; i + 2 < buf.size(); i += 3) p->pixels.push_back(RGB(buf[i], buf[i + 1], buf[i + 2]));
+  return true;
 }
 
 Picture bitmappicture(HBITMAP bitmap, int width, int height) {

@@ -43,6 +43,8 @@ struct Picture {
 Picture clientpicture(kalto::HWND window);
 Picture windowpicture(kalto::HWND window);  // menu bar rows included
 Picture bitmappicture(kalto::HBITMAP bitmap, int width, int height);
+// A PNG file's pixels (8-bit RGB); false when libpng cannot decode it.
+bool readpng(const std::string &path, Picture *p);
 
 constexpr kalto::COLORREF BLACK = kalto::RGB(0, 0, 0), RED = kalto::RGB(255, 0, 0),
                           GREEN = kalto::RGB(0, 255, 0), YELLOW = kalto::RGB(255, 255, 0),

@@ -1,7 +1,6 @@
 // The "png" device: the picture it writes, decoded with libpng, pixel by
 // pixel; its sizes; the same pixels as the window for the same calls; where
 // the picture goes; and that it never opens a display.
-#include <png.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,29 +22,10 @@ using namespace kalto;
 
 namespace {
 
-// A decoded picture, rows from the top.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<COLORREF> px;
-  COLORREF at(int x, int row) const { return px[std::size_t(row) * width + x]; }
-  int count(COLORREF c) const {
-    int n = 0;
-    for (COLORREF p : px) n += p == c;
-    return n;
-  }
-};
-
-Pixels decode(const std::string &path) {
-  Pixels p;
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return p;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return p;
-  p.width = int(img.width);
-  p.height = int(img.height);
-  for (std::size_t i = 0; i + 2 < buf.size(); i += 3) p.px.push_back(RGB(buf[i], buf[i + 1], buf[i + 2]));
+// A decoded picture, rows from the top; empty when it does not decode.
+Picture decode(const std::string &path) {
+  Picture p;
+  readpng(path, &p);
   return p;
 }
 
@@ -80,7 +60,7 @@ class PngDevice : public ::testing::Test {
     if (devstate.initialised) vexit();
     std::remove(path_.c_str());
   }
-  Pixels finish() {
+  Picture finish() {
     vexit();
     return decode(path_);
   }
@@ -100,7 +80,7 @@ TEST_F(PngDevice, TheDefaultPictureIsBlackAndItsSizeIsTheSurface) {
   EXPECT_EQ(fx, float(799.0 / 599.0));
   EXPECT_EQ(fy, 1.0f);
   EXPECT_EQ(getaspectratio(), float(599.0 / 799.0));
-  const Pixels p = finish();
+  const Picture p = finish();
   ASSERT_EQ(p.width, PNGDEFAULTWIDTH);
   ASSERT_EQ(p.height, PNGDEFAULTHEIGHT);
   EXPECT_EQ(p.count(BLACK), PNGDEFAULTWIDTH * PNGDEFAULTHEIGHT);
@@ -112,7 +92,7 @@ TEST_F(PngDevice, ALineIsFlippedIntoRowsAndLeavesOutItsEnd) {
   devstate.cpvy = 10;
   devstate.drv.Ddraw(20, 5);
   const int sy = devstate.sizesy;
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.at(10, sy - 10), RED);
   EXPECT_EQ(p.at(20, sy - 5), BLACK);
   // Halves round towards the end, so the last pixel drawn is on its row.
@@ -142,7 +122,7 @@ TEST_F(PngDevice, TheEdgesOfTheSurfaceAreInThePicture) {
   devstate.drv.Ddraw(sx, 0);
   devstate.cpvx = sx;
   devstate.drv.Ddraw(sx, sy);
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.count(YELLOW), sx + sy);
   for (int x = 0; x < sx; x++) ASSERT_EQ(p.at(x, sy), YELLOW) << x;
   for (int y = 1; y <= sy; y++) ASSERT_EQ(p.at(sx, y), YELLOW) << y;
@@ -158,7 +138,7 @@ TEST_F(PngDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   EXPECT_EQ(devstate.cpvx, 100);
   EXPECT_EQ(devstate.cpvy, 200);
   const int sy = devstate.sizesy;
-  const Pixels p = finish();
+  const Picture p = finish();
   // Inside the outline, rows sy - 199 to sy - 101 and columns 101 to 199.
   EXPECT_EQ(p.count(GREEN), 99 * 99);
   EXPECT_EQ(p.at(101, sy - 199), GREEN);
@@ -178,7 +158,7 @@ TEST_F(PngDevice, ClearFillsTheWholePictureWithTheCurrentColour) {
   draw2(1, 0);
   color(4);
   clear();
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.count(BLUE), PNGDEFAULTWIDTH * PNGDEFAULTHEIGHT);
 }
 
@@ -198,7 +178,7 @@ TEST_P(Colours, ALineIsDrawnInTheMapEntryOfTheCurrentIndex) {
   devstate.cpvy = 30;
   devstate.drv.Ddraw(40, 30);
   const int sy = devstate.sizesy;
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.at(30, sy - 30), GetParam().drawn);
   EXPECT_EQ(p.count(GetParam().drawn), 10);
 }
@@ -244,7 +224,7 @@ TEST_F(PngDevice, MappingAColourLeavesWhatIsDrawn) {
   mapcolor(1, 0, 0, 255);
   devstate.cpvy = 40;
   devstate.drv.Ddraw(40, 40);
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.count(RED), 10);
   EXPECT_EQ(p.count(BLUE), 10);
 }
@@ -264,7 +244,7 @@ TEST_F(PngDevice, HardwareTextHangsBelowThePointInTheCurrentColour) {
   devstate.cpvy = 300;
   devstate.drv.Dstring("HHH");
   const int row = devstate.sizesy - 300;
-  const Pixels p = finish();
+  const Picture p = finish();
   int minx = p.width, maxx = -1, miny = p.height, maxy = -1;
   for (int y = 0; y < p.height; y++)
     for (int x = 0; x < p.width; x++)
@@ -296,7 +276,7 @@ TEST_F(PngDevice, NoKeysAndThePointerReadsAsTheOrigin) {
 TEST_F(PngDevice, StoppingWritesThePictureAndClosesTheFile) {
   EXPECT_NE(outputstream(), stdout);
   EXPECT_TRUE(readfile(path_).empty());  // nothing before the stop
-  const Pixels p = finish();
+  const Picture p = finish();
   EXPECT_EQ(p.width, PNGDEFAULTWIDTH);
   EXPECT_EQ(outputstream(), stdout);
 }
@@ -307,7 +287,7 @@ TEST_F(PngDevice, SwitchingDeviceWritesThePicture) {
   draw2(1, 0);
   voutput("/dev/null");
   vnewdev("hpgla4");
-  const Pixels p = decode(path_);
+  const Picture p = decode(path_);
   EXPECT_EQ(p.count(RED), PNGDEFAULTHEIGHT - 1);
 }
 
@@ -373,7 +353,7 @@ TEST_P(PreferredSize, IsThePictureSizeWithinItsBounds) {
     clear();
     vexit();
   });
-  const Pixels p = decode(path);
+  const Picture p = decode(path);
   removeshared();
   EXPECT_EQ(p.width, c.width);
   EXPECT_EQ(p.height, c.height);
@@ -429,7 +409,7 @@ TEST(PngLikeWindow, TheSameCallsGiveTheWindowsPixels) {
     vstart("png");
     drawscene();
     vexit();
-    const Pixels p = decode(path);
+    const Picture p = decode(path);
     f.expect(p.width == 230 && p.height == 170, "the picture has the preferred size");
     if (p.width != 230 || p.height != 170) return;
     int differ = 0;

@@ -1,32 +1,15 @@
 #include "tests/drivers/vectorpage/pagetest.h"
 
-#include <cstdio>
 
 namespace kaltotest {
 
 using kalto::devstate;
 
-void PageTest::SetUp() {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  path_ = temppath("page");
-}
-
-void PageTest::TearDown() {
-  if (devstate.initialised) vexit();
-  std::remove(path_.c_str());
-}
-
 // The current colour index outlives a device's stop, as on the window:
 // every drawing here begins in colour 1.
 void PageTest::start(const char *device) {
-  voutput(path_.c_str());
-  vstart(device);
+  PlotterTest::start(device);
   color(1);
-}
-
-std::string PageTest::finish() {
-  vexit();
-  return readfile(path_);
 }
 
 std::string PageTest::between(const std::string &head, const std::string &tail) {

@@ -10,19 +10,15 @@
 
 namespace kaltotest {
 
-class PageTest : public ::testing::Test {
+// The plotters' fixture: voutput to a file, start, and finish() returning
+// the whole document.
+class PageTest : public PlotterTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Selects the file with voutput, then starts the device.
+  // Selects the file with voutput, then starts the device in colour 1.
   void start(const char *device);
-  // Stops the device and returns the whole document.
-  std::string finish();
   // Stops the device and returns what lies between `head` (the end of the
   // page's set-up) and `tail` (the start of its end): what was drawn.
   std::string between(const std::string &head, const std::string &tail);
-
-  std::string path_;
 };
 
 // A line from (x0, y0) to (x1, y1) through the driver, with the pen moved
