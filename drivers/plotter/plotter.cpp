@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/devstate.h"
-#include "drivers/plotter/sink.h"
+#include "drivers/sink/sink.h"
 
 namespace kalto {
 namespace {

@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/devstate.h"
 #include "drivers/canvas/canvas.h"
 #include "drivers/colormap/colormap.h"
-#include "drivers/plotter/sink.h"
+#include "drivers/sink/sink.h"
 #include "platform/inspect.h"
 
 namespace kalto {
@@ -54,18 +53,7 @@ void finishpicture() {
   sinkendoutput(png.sink);
 }
 
-// The sink's exit flush first: from then on a failure may not call exit.
-void finishatexit() {
-  sinkflushatexit(png.sink);
-  finishpicture();
-}
-
 int pnginit() {
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(finishatexit);
-    registered = true;
-  }
   int prefx, prefy, prefwidth, prefheight;
   getprefgeometry(&prefx, &prefy, &prefwidth, &prefheight);
   // prefsize sets both sides or neither.
@@ -83,6 +71,7 @@ int pnginit() {
     return 0;
   }
   png.keptbitmap = SelectObject(png.dc, png.bitmap);
+  png.sink.finishatexit = finishpicture;
   sinktakeoutput(png.sink);
 
   TEXTMETRIC tm{};
@@ -153,8 +142,9 @@ int pngfont(const char *name) {
 // written.
 
 constexpr DriverEntry pngentry = {
-    "png",    "large",  "small",   drivernop,  pngchar, drivernop,      pngclear,  pngcolor, pngdraw,   pngexit,
-    pngfill,  pngfont,  drivernop,    drivernop,  pnginit, drivernop,      pngmapcolor, pngstring, drivernop, drivernop,
+    "png",    "large",   "small",     drivernop, pngchar,   drivernop, pngclear,
+    pngcolor, pngdraw,   pngexit,     pngfill,   pngfont,   drivernop, drivernop,
+    pnginit,  drivernop, pngmapcolor, pngstring, drivernop, drivernop,
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "drivers/colormap/colormap.h"
-#include "drivers/plotter/sink.h"
+#include "drivers/sink/sink.h"
 
 namespace kalto {
 

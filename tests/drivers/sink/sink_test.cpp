@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drivers/plotter/sink.h"
+#include "drivers/sink/sink.h"
 
 namespace {
 

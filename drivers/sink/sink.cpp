@@ -1,4 +1,4 @@
-#include "drivers/plotter/sink.h"
+#include "drivers/sink/sink.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,12 +11,18 @@ namespace {
 
 constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
 
-bool exiting = false;  // set by the first exit handler's flush
+bool exiting = false;  // the program is ending: exit must not be called again
 
 ByteSink *atexitsinks = nullptr;  // every sink that has taken the core's output
 
-void flushallatexit() {
-  for (ByteSink *s = atexitsinks; s != nullptr; s = s->nextatexit) sinkflushatexit(*s);
+void finishallatexit() {
+  exiting = true;
+  for (ByteSink *s = atexitsinks; s != nullptr; s = s->nextatexit) {
+    if (s->finishatexit != nullptr)
+      s->finishatexit();
+    else
+      sinkflush(*s);
+  }
 }
 
 // The first failure ends the program. vfail stops the device, whose exit
@@ -147,17 +153,10 @@ void sinkclose(ByteSink &s) {
   if (std::fclose(f) != 0 && report) writefailed(s, errno);
 }
 
-// The program is ending from here on: every later failure, in this sink or
-// another, ends as an exit handler must.
-void sinkflushatexit(ByteSink &s) {
-  exiting = true;
-  sinkflush(s);
-}
-
 void sinktakeoutput(ByteSink &s) {
-  if (!s.flushedatexit) {
-    if (atexitsinks == nullptr) std::atexit(flushallatexit);
-    s.flushedatexit = true;
+  if (!s.onexitlist) {
+    if (atexitsinks == nullptr) std::atexit(finishallatexit);
+    s.onexitlist = true;
     s.nextatexit = atexitsinks;
     atexitsinks = &s;
   }
