@@ -11,8 +11,6 @@ namespace {
 // The polygon output hands over at most MAXDEVVERTS points.
 POINT points[MAXDEVVERTS];
 
-void swapints(int &a, int &b) { std::swap(a, b); }
-
 }  // namespace
 
 COLORREF canvascolor(const ColorMap &map) {
@@ -32,8 +30,8 @@ RECT canvasline(HDC dc, COLORREF color, int x, int y) {
   LineTo(dc, right, bottom);
   SelectObject(dc, oldpen);
   DeleteObject(pen);
-  if (left > right) swapints(left, right);
-  if (top > bottom) swapints(top, bottom);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
   return RECT{left, top, right + 1, bottom + 1};
 }
 

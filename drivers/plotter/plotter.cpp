@@ -172,7 +172,6 @@ int plotexit() {
   return 0;
 }
 
-
 struct HardwareFont {
   const char *name;
   double sizew, sizeh;  // HPGL size command arguments, centimetres
@@ -255,15 +254,15 @@ int dxyinit() {
 }
 
 constexpr DriverEntry hpglentry = {
-    "hpgl",     "large",    "small",    drivernop,  plotchar, drivernop,   drivernop,
-    plotcolor,  plotdraw,   plotexit,   plotfill, hpglfont, drivernop,   drivernop,
-    hpgla2init, drivernop,    drivernop,    plotstring, drivernop, drivernop,
+    "hpgl",     "large",   "small",   drivernop,  plotchar,  drivernop, drivernop,
+    plotcolor,  plotdraw,  plotexit,  plotfill,   hpglfont,  drivernop, drivernop,
+    hpgla2init, drivernop, drivernop, plotstring, drivernop, drivernop,
 };
 
 constexpr DriverEntry dxyentry = {
-    "dxy",     "large",  "small",  drivernop,  plotchar, drivernop,    drivernop,
-    plotcolor, plotdraw, plotexit, plotfill, dxyfont,  drivernop,    drivernop,
-    dxyinit,   drivernop,  drivernop,  plotstring, drivernop, drivernop,
+    "dxy",     "large",   "small",   drivernop,  plotchar,  drivernop, drivernop,
+    plotcolor, plotdraw,  plotexit,  plotfill,   dxyfont,   drivernop, drivernop,
+    dxyinit,   drivernop, drivernop, plotstring, drivernop, drivernop,
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 // page can be placed inside another document. Nothing paints the background.
 #include "drivers/postscript/postscript.h"
 
-
 #include "core/devstate.h"
 #include "drivers/vectorpage/vectorpage.h"
 
@@ -152,9 +151,9 @@ constexpr PageFormat psformat = {psbegin, psend, pspathstart, pspathpoint, pspat
 int psinit() { return pagestart(psformat); }
 
 constexpr DriverEntry psentry = {
-    "postscript", "large",   "small",   drivernop,  pagechar, drivernop,   pageclear,
-    pagecolor,    pagedraw,  pageexit,  pagefill, pagefont, drivernop,   drivernop,
-    psinit,       drivernop,   pagemapcolor, pagestring, drivernop, drivernop,
+    "postscript", "large",   "small",      drivernop,  pagechar,  drivernop, pageclear,
+    pagecolor,    pagedraw,  pageexit,     pagefill,   pagefont,  drivernop, drivernop,
+    psinit,       drivernop, pagemapcolor, pagestring, drivernop, drivernop,
 };
 
 }  // namespace

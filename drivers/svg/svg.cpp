@@ -4,7 +4,6 @@
 // the background: the paper is whatever the document is shown on.
 #include "drivers/svg/svg.h"
 
-
 #include "core/devstate.h"
 #include "drivers/vectorpage/vectorpage.h"
 
@@ -126,9 +125,9 @@ constexpr PageFormat svgformat = {svgbegin, svgend, svgpathstart, svgpathpoint, 
 int svginit() { return pagestart(svgformat); }
 
 constexpr DriverEntry svgentry = {
-    "svg",     "large",    "small",   drivernop,  pagechar, drivernop,   pageclear,
-    pagecolor, pagedraw,   pageexit,  pagefill, pagefont, drivernop,   drivernop,
-    svginit,   drivernop,    pagemapcolor, pagestring, drivernop, drivernop,
+    "svg",     "large",   "small",      drivernop,  pagechar,  drivernop, pageclear,
+    pagecolor, pagedraw,  pageexit,     pagefill,   pagefont,  drivernop, drivernop,
+    svginit,   drivernop, pagemapcolor, pagestring, drivernop, drivernop,
 };
 
 }  // namespace
