@@ -1,33 +1,19 @@
 // The memory display with nobody at it: each wait saves the active window
 // as a PNG and answers with a space.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "support.h"
+#include "tests/support/pngread.h"
 
 namespace kalto::testing {
 namespace {
 
 using Headless = LayerTest;
 
-// Read an 8-bit RGB PNG into COLORREFs.
-bool readpng(const std::string &path, int *w, int *h, std::vector<COLORREF> *px) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return false;
-  *w = int(img.width);
-  *h = int(img.height);
-  px->clear();
-  for (size_t i = 0; i + 2 < buf.size(); i += 3) px->push_back(RGB(buf[i], buf[i + 1], buf[i + 2]));
-  return true;
-}
+
 
 TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   char dir[] = "/tmp/kalto-headless-XXXXXX";
@@ -55,15 +41,17 @@ TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   ASSERT_EQ(memorydisplay::snapshotcount(), before + 1);
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", before + 1);
-  int pw, ph;
-  std::vector<COLORREF> px;
-  ASSERT_TRUE(readpng(folder + name, &pw, &ph, &px));
+  kaltotest::PngPixels png;
+  ASSERT_TRUE(kaltotest::readpngpixels(folder + name, &png));
   RECT s;
   GetWindowScreenRect(w, &s);
-  ASSERT_EQ(pw, s.right - s.left);
-  ASSERT_EQ(ph, s.bottom - s.top);
-  for (int y = 0; y < ph; y++)
-    for (int x = 0; x < pw; x++) ASSERT_EQ(px[size_t(y * pw + x)], GetWindowPixel(w, x, y)) << x << "," << y;
+  ASSERT_EQ(png.width, s.right - s.left);
+  ASSERT_EQ(png.height, s.bottom - s.top);
+  for (int y = 0; y < png.height; y++)
+    for (int x = 0; x < png.width; x++) {
+      const unsigned char *c = png.at(x, y);
+      ASSERT_EQ(RGB(c[0], c[1], c[2]), GetWindowPixel(w, x, y)) << x << "," << y;
+    }
   EXPECT_EQ(GetWindowPixel(w, 3, MENUHEIGHT + 4), RGB(255, 0, 0));
   std::remove((folder + name).c_str());
   rmdir(folder.c_str());

@@ -3,7 +3,6 @@
 // clicks, the menu and the About box sent with xdotool.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
 #include <cerrno>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <X11/Xutil.h>
 
 #include "child.h"
+#include "tests/support/pngread.h"
 
 namespace kalto::testing {
 namespace {
@@ -125,18 +125,15 @@ class RealWindow : public ::testing::Test {
   Display *dpy = nullptr;
 };
 
+// A PNG's pixels as 0xRRGGBB, as grab reads the screen.
 std::vector<uint32_t> readpng(const std::string &path, int *w, int *h) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
+  kaltotest::PngPixels png;
   std::vector<uint32_t> px;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return px;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return px;
-  *w = int(img.width);
-  *h = int(img.height);
-  for (size_t i = 0; i + 2 < buf.size(); i += 3)
-    px.push_back(uint32_t(buf[i]) << 16 | uint32_t(buf[i + 1]) << 8 | buf[i + 2]);
+  if (!kaltotest::readpngpixels(path, &png)) return px;
+  *w = png.width;
+  *h = png.height;
+  for (int y = 0; y < png.height; y++)
+    for (int x = 0; x < png.width; x++) px.push_back(png.rgb(x, y));
   return px;
 }
 

@@ -1,10 +1,10 @@
 #include "tests/window/winsupport.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "tests/support/pngread.h"
 
 namespace kaltotest {
 
@@ -102,16 +102,16 @@ Picture windowpicture(HWND window) {
 }
 
 bool readpng(const std::string &path, Picture *p) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return false;
-  p->width = int(img.width);
-  p->height = int(img.height);
+  kaltotest::PngPixels png;
+  if (!kaltotest::readpngpixels(path, &png)) return false;
+  p->width = png.width;
+  p->height = png.height;
   p->pixels.clear();
-  for (size_t i = 0; i + 2 < buf.size(); i += 3) p->pixels.push_back(RGB(buf[i], buf[i + 1], buf[i + 2]));
+  for (int y = 0; y < png.height; y++)
+    for (int x = 0; x < png.width; x++) {
+      const unsigned char *c = png.at(x, y);
+      p->pixels.push_back(RGB(c[0], c[1], c[2]));
+    }
   return true;
 }
 
