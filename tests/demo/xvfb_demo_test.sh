@@ -30,29 +30,12 @@ within() {
   return 1
 }
 
-# A display number nobody uses; Xvfb may lose a race for it, so a few are tried.
-# A lock whose server is gone (killed outright) is stale, and Xvfb takes it
-# over with its socket; a socket with no lock may be anyone's.
-inuse() {
-  if [ -e "/tmp/.X$1-lock" ]; then
-    kill -0 "$(tr -dc 0-9 <"/tmp/.X$1-lock")" 2>/dev/null
-  else
-    [ -e "/tmp/.X11-unix/X$1" ]
-  fi
-}
-for n in $(seq 140 199); do
-  inuse "$n" && continue
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  # The server that answers must be ours, not one on its way out.
-  if DISPLAY=":$n" within 100 xdotool getmouselocation && sleep 0.2 && kill -0 "$xvfb" 2>/dev/null; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null
-  xvfb=""
-done
-[ -n "$xvfb" ] || fail "no Xvfb could be started"
+# Xvfb takes a display number nobody holds (stale locks of dead servers
+# included) and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+within 100 test -s "$work/display" || fail "no Xvfb could be started"
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 # The real window or nothing: no quiet fall back to the memory display.

@@ -3,14 +3,11 @@
 // clicks, the menu and the About box sent with xdotool.
 #include <gtest/gtest.h>
 
-
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
@@ -27,26 +24,6 @@ const std::string demo = LAYERDEMO;
 constexpr int MENUROWS = 21;  // the layer's MENUHEIGHT
 constexpr int WIDTH = 300, HEIGHT = 200;
 
-bool exists(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-std::string lockfile(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
-std::string socketfile(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
-
-// An X server's lock file holds its process id. One killed outright leaves
-// its lock and socket behind, and Xvfb takes over both when their server is
-// gone: such a display number is free. A socket with no lock may be anyone's.
-bool displayinuse(int n) {
-  FILE *lock = std::fopen(lockfile(n).c_str(), "r");
-  if (lock == nullptr) return exists(socketfile(n));
-  long pid = 0;
-  const bool read = std::fscanf(lock, "%ld", &pid) == 1 && pid > 0;
-  std::fclose(lock);
-  return !read || kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
 long long millis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -58,26 +35,14 @@ class RealWindow : public ::testing::Test {
     xvfb = onpath("Xvfb");
     xdotool = onpath("xdotool");
     if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    // A display number nobody uses; Xvfb may still lose a race for it, so
-    // a few are tried.
-    for (int n = 40; n < 100 && !dpy; n++) {
-      if (displayinuse(n)) continue;
-      number = n;
-      display = ":" + std::to_string(n);
-      server = spawn({xvfb, display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
-      long long end = millis() + DEADLINEMS;
-      while (!dpy && millis() < end) {
-        int status;
-        if (waitpid(server.pid, &status, WNOHANG) == server.pid) {  // it gave up on this number
-          server.pid = -1;
-          break;
-        }
-        dpy = XOpenDisplay(display.c_str());
-        if (!dpy) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (!dpy) stopserver();
-    }
-    ASSERT_TRUE(dpy) << "no Xvfb could be started";
+    // Xvfb takes a display number nobody holds (stale locks of dead servers
+    // included) and prints it once it accepts connections.
+    server = spawn({xvfb, "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
+    std::string line;
+    ASSERT_TRUE(readline(server, &line)) << "no Xvfb could be started";
+    display = ":" + std::to_string(std::atoi(line.c_str()));
+    dpy = XOpenDisplay(display.c_str());
+    ASSERT_TRUE(dpy) << "Xvfb on " << display << " does not answer";
   }
   void TearDown() override {
     if (program.pid > 0) {
@@ -120,7 +85,6 @@ class RealWindow : public ::testing::Test {
     return px;
   }
   std::string xvfb, xdotool, display;
-  int number = -1;  // the display's number
   Child server, program;
   Display *dpy = nullptr;
 };
@@ -269,10 +233,8 @@ TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayWhileDrawingEndsWithAMessage) {
   // Killed outright, in the middle of whatever request the program is making.
   kill(server.pid, SIGKILL);
   finish(server);
+  // Its lock and socket stay behind; the next Xvfb takes them over.
   server = Child();
-  // What the server could not remove itself.
-  std::remove(lockfile(number).c_str());
-  std::remove(socketfile(number).c_str());
   EXPECT_EQ(finish(program), 1);
   EXPECT_EQ(program.errors, LOSTMESSAGE);
 }
