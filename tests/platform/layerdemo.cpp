@@ -4,9 +4,14 @@
 // copied to the window primitive by primitive), and reports on standard
 // output what reaches its window procedure. The X11 tests drive it.
 //
-// Command line: [width height [--draw]] | --backend | --exit N
+// Command line: [width height [--draw | --pipe]] | --backend | --exit N
 // With --draw it goes on drawing lines after "ready", taking its messages
-// between them as the window driver does, until something ends it.
+// between them as the window driver does, until something ends it. With
+// --pipe it writes to a pipe nobody reads after "ready" and says "pipe" and
+// the error the write gave.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +187,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, char *cmdline, int cmdshow) {
   ReleaseDC(hwnd, dc);
   say("font %ld", tm.tmHeight);
   say("ready");
+  if (std::strstr(cmdline, "--pipe")) {
+    int ends[2];
+    if (pipe(ends) != 0) return 1;
+    close(ends[0]);
+    errno = 0;
+    const bool wrote = write(ends[1], "x", 1) == 1;
+    say("pipe %d", wrote ? 0 : errno);
+    close(ends[1]);
+  }
   MSG m;
   if (std::strstr(cmdline, "--draw")) {
     for (long i = 0;; i++) {

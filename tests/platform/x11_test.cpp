@@ -3,6 +3,7 @@
 // clicks, the menu and the About box sent with xdotool.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -223,6 +224,17 @@ TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayEndsAtItsNextWait) {
   stopserver();
   EXPECT_EQ(finish(program), 1);
   EXPECT_EQ(program.errors, LOSTMESSAGE);
+}
+
+// The server may go while the program is writing to it: SIGPIPE, left at its
+// default by the program, must not end it before the layer can say so. The
+// same holds for any other write while the window is open.
+TEST_F(RealWindow, AWriteToABrokenPipeFailsWithoutEndingTheProgram) {
+  program = spawn({demo, "300", "200", "--pipe"}, xenv());
+  ASSERT_TRUE(expectline(program, "ready"));
+  std::string line;
+  ASSERT_TRUE(expectline(program, "pipe", &line));
+  EXPECT_EQ(line, "pipe " + std::to_string(EPIPE));
 }
 
 TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayWhileDrawingEndsWithAMessage) {

@@ -3,6 +3,8 @@
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 
+#include <csignal>
+
 #include "platform/backends/x11/x11.h"
 
 namespace kalto::layer {
@@ -34,9 +36,40 @@ int onioerror(Display *) {
 }
 void onioexit(Display *, void *) { x.lost = true; }
 
+// Xlib writes to the server's socket. Once the server has gone, a write
+// raises SIGPIPE, whose default action ends the process before Xlib can
+// report the broken connection. So while the display is open, SIGPIPE is
+// ignored if the program left it at its default: the failed write shows as
+// the lost connection, which the layer reports. Closing the display puts
+// the default back; a program's own handling of the signal is never touched.
+bool ignoringpipe = false;
+
+void ignorepipe() {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ignoringpipe = sigaction(SIGPIPE, &ignore, nullptr) == 0;
+}
+
+void restorepipe() {
+  if (!ignoringpipe) return;
+  ignoringpipe = false;
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGPIPE, &standard, nullptr);
+}
+
 bool open() {
+  ignorepipe();
   Display *dpy = XOpenDisplay(nullptr);
-  if (!dpy) return false;
+  if (!dpy) {
+    restorepipe();
+    return false;
+  }
   int screen = DefaultScreen(dpy);
   Visual *v = DefaultVisual(dpy, screen);
   int depth = DefaultDepth(dpy, screen);
@@ -45,6 +78,7 @@ bool open() {
   if (v->c_class != TrueColor || (depth != 24 && depth != 32) || v->red_mask != 0xff0000 ||
       v->green_mask != 0xff00 || v->blue_mask != 0xff) {
     XCloseDisplay(dpy);
+    restorepipe();
     return false;
   }
   x.dpy = dpy;
@@ -82,6 +116,7 @@ void close() {
   }
   natives.clear();
   x = Connection();
+  restorepipe();
 }
 
 void screensize(int *w, int *h) {
