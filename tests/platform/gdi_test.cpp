@@ -69,7 +69,6 @@ class Canvas : public ::testing::Test {
   std::vector<HGDIOBJ> owned;
 };
 
-
 constexpr COLORREF BLACK = RGB(0, 0, 0), WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0),
                    BLUE = RGB(0, 0, 255), GREEN = RGB(0, 255, 0);
 

@@ -13,8 +13,6 @@ namespace {
 
 using Headless = LayerTest;
 
-
-
 TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   char dir[] = "/tmp/kalto-headless-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));

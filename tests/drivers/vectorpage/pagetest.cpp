@@ -1,6 +1,5 @@
 #include "tests/drivers/vectorpage/pagetest.h"
 
-
 namespace kaltotest {
 
 using kalto::devstate;
