@@ -1,10 +1,10 @@
 // Bytes decoded into a sequence of public calls with arbitrary arguments, on
-// the plotter devices. Each call takes one byte that chooses it, then the
-// bytes of its arguments; an input that runs out reads as zeros. Arguments
-// are drawn either from tables of the values that matter at the edges (NaN,
-// infinities, the ends of the float and 16-bit ranges, values just past the
-// library's exact-equality tests, the vertex limits, long and odd strings) or
-// straight from the input.
+// the plotter and picture-file devices. Each call takes one byte that chooses
+// it, then the bytes of its arguments; an input that runs out reads as zeros.
+// Arguments are drawn either from tables of the values that matter at the
+// edges (NaN, infinities, the ends of the float and 16-bit ranges, values just
+// past the library's exact-equality tests, the vertex limits, long and odd
+// strings) or straight from the input.
 #include <cfloat>
 #include <climits>
 #include <cmath>
