@@ -13,6 +13,9 @@ namespace {
 constexpr int NPLANES = 6;
 constexpr int edgebits[NPLANES] = {1, 2, 4, 8, 16, 32};
 
+// The boundary values of the segment's start (row 0) and end (row 1).
+float edgecoords[2][NPLANES];
+
 void boundaries(float e[NPLANES], const Vector p) {
   e[0] = p[3] + p[0];
   e[1] = p[3] - p[0];
@@ -26,7 +29,7 @@ void boundaries(float e[NPLANES], const Vector p) {
 // not finite, or so large that w + x overflows, leaves the segment without a
 // place in the view: it is not drawn.
 bool finiteedges() {
-  for (const float(&row)[NPLANES] : devstate.edgecoords)
+  for (const float(&row)[NPLANES] : edgecoords)
     for (float e : row)
       if (!std::isfinite(e)) return false;
   return true;
@@ -50,16 +53,18 @@ void drawto(const Vector p) {
   devstate.cpvy = y;
 }
 
-}  // namespace
-
+// Writes p's six boundary values into row `end` of edgecoords and returns
+// p's outcode (bit 1 << plane for each plane p lies outside of).
 int edgeoutcode(int end, const Vector p) {
-  float *e = devstate.edgecoords[end];
+  float *e = edgecoords[end];
   boundaries(e, p);
   int code = 0;
   for (int i = 0; i < NPLANES; i++)
     if (e[i] < 0.0f) code |= edgebits[i];
   return code;
 }
+
+}  // namespace
 
 void clipline(Vector p0, Vector p1) {
   const int c0 = edgeoutcode(0, p0), c1 = edgeoutcode(1, p1);
@@ -69,7 +74,7 @@ void clipline(Vector p0, Vector p1) {
   float tin = 0.0f, tout = 1.0f;
   int inplane = 0, outplane = 0;
   for (int i = 0; i < NPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b >= 0.0f) continue;
     const float t = crossing(a, b);
     if (a < 0.0f) {
@@ -98,9 +103,9 @@ void clipline(Vector p0, Vector p1) {
 }
 
 void clipend(Vector p0, Vector p1) {
-  boundaries(devstate.edgecoords[0], p0);
-  boundaries(devstate.edgecoords[1], p1);
-  const float *b = devstate.edgecoords[1];
+  boundaries(edgecoords[0], p0);
+  boundaries(edgecoords[1], p1);
+  const float *b = edgecoords[1];
   // The common case of a connected polyline: the end is inside every plane,
   // with a finite, positive w (so every value is finite).
   const bool endinside = b[0] >= 0.0f && b[1] >= 0.0f && b[2] >= 0.0f && b[3] >= 0.0f && b[4] >= 0.0f &&
@@ -115,7 +120,7 @@ void clipend(Vector p0, Vector p1) {
   float tout = 1.0f;
   int outplane = 0;
   for (int i = 0; i < NPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b < 0.0f) {
       const float t = crossing(a, b);
       if (t < tout) {

@@ -6,11 +6,6 @@
 
 namespace kalto {
 
-// Writes p's six boundary values (w+x, w-x, w+y, w-y, w+z, w-z) into row `end`
-// of devstate.edgecoords and returns p's outcode (bit 1 << plane for each
-// plane p lies outside of).
-int edgeoutcode(int end, const Vector p);
-
 // Draws the visible piece of p0..p1 and leaves p0, p1 at its ends. Moves the
 // device pen to the visible start first; sets cpdevvalid when the end was not
 // cut, clears it when it was, and leaves everything alone when nothing shows.

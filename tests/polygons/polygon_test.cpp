@@ -44,7 +44,7 @@ TEST_F(Polygons, StartClearsTheSwitchesButKeepsTheOrientation) {
   vstart("hpgla4");
   EXPECT_EQ(devstate.atop->fill, 0);
   EXPECT_EQ(devstate.atop->backface, 0);
-  EXPECT_EQ(kalto::backfacecw, 0);
+  EXPECT_EQ(kalto::devstate.backfacecw, 0);
 }
 
 // Before the first start there is no attribute node: the switches do nothing

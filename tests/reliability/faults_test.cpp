@@ -176,7 +176,7 @@ using WindowClosed = WindowTest;
 
 int drawn = 0;  // draws that returned
 void reportdrawn() {
-  const bool cleaned = !kalto::shell.backbitmap && !kalto::shell.memdc;
+  const bool cleaned = !kalto::windowbuffers().backbitmap && !kalto::windowbuffers().memdc;
   std::fprintf(stderr, "drew %d%s\n", drawn, cleaned ? ", cleaned" : "");
 }
 
@@ -186,7 +186,7 @@ TEST_F(WindowClosed, InTheMiddleOfADrawingEndsWithZero) {
         std::atexit(reportdrawn);
         move2(-1, -1);
         for (drawn = 0; drawn < 20000; drawn++) {
-          if (drawn == 5000) kalto::memorydisplay::close(kalto::shell.mainwnd);
+          if (drawn == 5000) kalto::memorydisplay::close(kalto::mainwindow());
           draw2(drawn % 2 == 0 ? 1 : -1, (drawn % 200) / 100.0 - 1);
         }
         std::exit(3);

@@ -17,10 +17,10 @@ constexpr int DEFAULTSIDE = memorydisplay::MEMORYSCREENWIDTH * 2 / 3;
 // Fill the back buffer with white without showing it, so that what a
 // primitive copies to the window stands out from what it does not.
 void whitenback() {
-  HGDIOBJ kept = SelectObject(shell.memdc, shell.backbitmap);
+  HGDIOBJ kept = SelectObject(windowbuffers().memdc, windowbuffers().backbitmap);
   RECT all{0, 0, devstate.sizesx, devstate.sizesy};
-  FillRect(shell.memdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SelectObject(shell.memdc, kept);
+  FillRect(windowbuffers().memdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(windowbuffers().memdc, kept);
 }
 
 using WindowDevice = WindowTest;
@@ -33,13 +33,13 @@ TEST_F(WindowDevice, DefaultWindowIsASquareOfTwoThirdsOfTheScreenWidth) {
   EXPECT_EQ(devstate.sizesx, side - 1);
   EXPECT_EQ(devstate.sizesy, side - 1);
   RECT client{};
-  ASSERT_TRUE(GetClientRect(shell.mainwnd, &client));
+  ASSERT_TRUE(GetClientRect(mainwindow(), &client));
   EXPECT_EQ(client.right, side);
   EXPECT_EQ(client.bottom, side);  // the 45 rows added for caption and menu are theirs
   // The back buffer is sizesx by sizesy.
-  EXPECT_NE(GetBitmapPixel(shell.backbitmap, side - 2, side - 2), CLR_INVALID);
-  EXPECT_EQ(GetBitmapPixel(shell.backbitmap, side - 1, 0), CLR_INVALID);
-  EXPECT_EQ(GetBitmapPixel(shell.backbitmap, 0, side - 1), CLR_INVALID);
+  EXPECT_NE(GetBitmapPixel(windowbuffers().backbitmap, side - 2, side - 2), CLR_INVALID);
+  EXPECT_EQ(GetBitmapPixel(windowbuffers().backbitmap, side - 1, 0), CLR_INVALID);
+  EXPECT_EQ(GetBitmapPixel(windowbuffers().backbitmap, 0, side - 1), CLR_INVALID);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(getdepth(), GetDeviceCaps(screen, PLANES));
   ReleaseDC(nullptr, screen);
@@ -59,13 +59,13 @@ TEST(WindowGeometry, PreferredPositionAndSizeAreTaken) {
     f.expect(devstate.sizex == 399 && devstate.sizey == 399, "the square is the smaller side less one");
     f.expect(devstate.sizesx == 599 && devstate.sizesy == 399, "the surface is the size less one");
     RECT s{}, c{};
-    GetWindowScreenRect(shell.mainwnd, &s);
-    GetClientRect(shell.mainwnd, &c);
+    GetWindowScreenRect(mainwindow(), &s);
+    GetClientRect(mainwindow(), &c);
     f.expect(s.left == 50 && s.top == 60, "the window is where it was asked to be");
     f.expect(c.right == 600 && c.bottom == 400, "the drawing area is the size asked for");
-    f.expect(GetBitmapPixel(shell.backbitmap, 598, 398) != CLR_INVALID &&
-                 GetBitmapPixel(shell.backbitmap, 599, 0) == CLR_INVALID &&
-                 GetBitmapPixel(shell.backbitmap, 0, 399) == CLR_INVALID,
+    f.expect(GetBitmapPixel(windowbuffers().backbitmap, 598, 398) != CLR_INVALID &&
+                 GetBitmapPixel(windowbuffers().backbitmap, 599, 0) == CLR_INVALID &&
+                 GetBitmapPixel(windowbuffers().backbitmap, 0, 399) == CLR_INVALID,
              "the back buffer is 599 by 399");
     float fx, fy;
     getsurfacefactors(&fx, &fy);
@@ -79,7 +79,7 @@ TEST(WindowGeometry, BeforeAnyColourIsChosenLinesAreRed) {
     vstart("mswin");
     move2(-1, 0);
     draw2(1, 0);
-    Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+    Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
     f.expect(back.count(RED) == devstate.sizex, "the line across is in colour 1");
   });
 }
@@ -94,7 +94,7 @@ TEST_F(WindowDevice, LinesAreFlippedIntoRowsAndOnlyTheirRectangleIsCopied) {
   EXPECT_EQ(backat(10, sy - 10), RED);
   EXPECT_EQ(backat(20, sy - 5), WHITE);  // a line leaves out its end point
   // Ten columns across, one pixel each, all inside the flipped rectangle.
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
   EXPECT_EQ(back.count(RED), 10);
   EXPECT_EQ(back.count(RED, RECT{10, sy - 10, 20, sy - 4}), 10);
   // The rectangle from (10, sy - 10) to (20, sy - 5), ends included, is
@@ -110,7 +110,7 @@ TEST_F(WindowDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   whitenback();
   color(2);
   const int16_t xs[] = {100, 200, 200, 100}, ys[] = {100, 100, 200, 200};
-  devstate.drv.Dfill(4, xs, ys);
+  devicefill(4, xs, ys);
   EXPECT_EQ(backpixel(150, 150), GREEN);
   for (auto [x, y] : {std::pair{100, 150}, {200, 150}, {150, 100}, {150, 200}})
     EXPECT_EQ(backpixel(x, y), BLACK) << x << "," << y;
@@ -133,7 +133,7 @@ TEST_F(WindowDevice, FillTakesEveryPointThePolygonOutputCanProduce) {
     xs[size_t(i)] = int16_t(std::lround(200 + 100 * std::cos(a)));
     ys[size_t(i)] = int16_t(std::lround(200 + 100 * std::sin(a)));
   }
-  devstate.drv.Dfill(MAXDEVVERTS, xs.data(), ys.data());
+  devicefill(MAXDEVVERTS, xs.data(), ys.data());
   EXPECT_EQ(backpixel(200, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 95, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 105, 200), BLACK);
@@ -227,12 +227,12 @@ TEST_P(HardwareText, HangsBelowThePointInTheCurrentColour) {
   devstate.cpvy = 300;
   GetParam().draw();
   TEXTMETRIC tm{};
-  HDC dc = GetDC(shell.mainwnd);
+  HDC dc = GetDC(mainwindow());
   GetTextMetrics(dc, &tm);
-  ReleaseDC(shell.mainwnd, dc);
+  ReleaseDC(mainwindow(), dc);
   const RECT cell{50, devstate.sizesy - 300, 50 + GetParam().cells * tm.tmMaxCharWidth,
                   devstate.sizesy - 300 + tm.tmHeight + tm.tmExternalLeading};
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
   RECT ink = back.boundsof(GREEN);
   ASSERT_LE(ink.left, ink.right) << "no text drawn";
   EXPECT_GE(ink.left, cell.left);
@@ -254,36 +254,36 @@ INSTANTIATE_TEST_SUITE_P(Table, HardwareText,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowDevice, TheLocatorGivesThePointerWithYUpAndTheButtonsHeld) {
-  memorydisplay::clientpointer(shell.mainwnd, 5, 0);
-  memorydisplay::button(shell.mainwnd, 1, true);
-  memorydisplay::button(shell.mainwnd, 2, true);
+  memorydisplay::clientpointer(mainwindow(), 5, 0);
+  memorydisplay::button(mainwindow(), 1, true);
+  memorydisplay::button(mainwindow(), 2, true);
   int x = -1, y = -1;
   EXPECT_EQ(devstate.drv.Dlocator(&x, &y), 5);  // left 1 + middle 4
   EXPECT_EQ(x, 5);
   EXPECT_EQ(y, devstate.sizesy);
   float sx, sy;
-  memorydisplay::button(shell.mainwnd, 1, false);
-  memorydisplay::button(shell.mainwnd, 2, false);
-  memorydisplay::clientpointer(shell.mainwnd, 100, 300);
-  memorydisplay::button(shell.mainwnd, 3, true);
+  memorydisplay::button(mainwindow(), 1, false);
+  memorydisplay::button(mainwindow(), 2, false);
+  memorydisplay::clientpointer(mainwindow(), 100, 300);
+  memorydisplay::button(mainwindow(), 3, true);
   EXPECT_EQ(slocator(&sx, &sy), 2);  // right
   EXPECT_FLOAT_EQ(sx, float(100 / (0.5 * devstate.sizex) - 1));
   EXPECT_FLOAT_EQ(sy, float((devstate.sizesy - 300) / (0.5 * devstate.sizey) - 1));
-  memorydisplay::button(shell.mainwnd, 3, false);
+  memorydisplay::button(mainwindow(), 3, false);
 }
 
 TEST_F(WindowDevice, ARepaintCopiesTheBackBufferAgain) {
   color(5);
   move2(-1, -1);
   draw2(1, 1);
-  HDC dc = GetDC(shell.mainwnd);
+  HDC dc = GetDC(mainwindow());
   RECT all{0, 0, devstate.sizesx + 1, devstate.sizesy + 1};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  ReleaseDC(shell.mainwnd, dc);
+  ReleaseDC(mainwindow(), dc);
   ASSERT_EQ(clientat(0, devstate.sizesy), WHITE);
-  InvalidateRect(shell.mainwnd, nullptr, TRUE);
+  InvalidateRect(mainwindow(), nullptr, TRUE);
   drainmessages();
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
   EXPECT_GT(back.count(MAGENTA), devstate.sizesx / 2);
   for (int y = 0; y < devstate.sizesy; y++)
     for (int x = 0; x < devstate.sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
@@ -312,13 +312,13 @@ TEST_F(WindowDevice, StartsWithoutTheShellsEntryAndItsAboutBoxWorks) {
   play({[&] {
     HWND box = GetActiveWindow();
     RECT ok;
-    shown = box != shell.mainwnd && GetDialogItemRect(box, IDOK, &ok);
+    shown = box != mainwindow() && GetDialogItemRect(box, IDOK, &ok);
     memorydisplay::pressbutton(box, IDOK);
   }});
-  PostMessage(shell.mainwnd, WM_COMMAND, IDM_ABOUT, 0);
+  PostMessage(mainwindow(), WM_COMMAND, IDM_ABOUT, 0);
   drainmessages();
   EXPECT_TRUE(shown);
-  EXPECT_EQ(GetActiveWindow(), shell.mainwnd);
+  EXPECT_EQ(GetActiveWindow(), mainwindow());
 }
 
 TEST_F(WindowDevice, SwitchingToAPlotterKeepsTheViewportFractionsAndTheSmallFont) {

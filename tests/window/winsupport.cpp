@@ -38,9 +38,8 @@ void usememorydisplay() {
 void leavenothing() {
   play({});
   if (devstate.initialised) vexit();
-  if (IsWindow(shell.mainwnd)) DestroyWindow(shell.mainwnd);
+  forgetwindow();
   shellcleanup();
-  shell.mainwnd = nullptr;
   MSG m;
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
   }
@@ -138,9 +137,9 @@ void inchild(const std::function<void(Faults &)> &checks) {
       ::testing::ExitedWithCode(0), "^$");
 }
 
-COLORREF backat(int x, int row) { return GetBitmapPixel(shell.backbitmap, x, row); }
+COLORREF backat(int x, int row) { return GetBitmapPixel(windowbuffers().backbitmap, x, row); }
 
-COLORREF clientat(int x, int row) { return GetWindowPixel(shell.mainwnd, x, row + MENUHEIGHT); }
+COLORREF clientat(int x, int row) { return GetWindowPixel(mainwindow(), x, row + MENUHEIGHT); }
 
 void WindowTest::SetUp() {
   usememorydisplay();

@@ -13,6 +13,7 @@
 #include "platform/backends/memory/memory.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
+#include "drivers/window/buffers.h"
 #include "shell/shell.h"
 
 namespace kaltotest {

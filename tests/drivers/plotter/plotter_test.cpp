@@ -135,7 +135,7 @@ TEST_F(PlotterStream, DriverOperationEdgeCases) {
   devstate.drv.Dchar('B');              // pen unknown after a label: move again
   devstate.drv.Ddraw(30, 40);           // and again before the next line
   const int16_t xs[] = {30, 50, 60}, ys[] = {40, 40, 70};
-  devstate.drv.Dfill(3, xs, ys);        // starts where the pen is: no move
+  kalto::devicefill(3, xs, ys);         // starts where the pen is: no move
   EXPECT_EQ(devstate.cpvx, 60);
   EXPECT_EQ(devstate.cpvy, 70);
   devstate.drv.Ddraw(0, 0);             // pen is at the first vertex, not the last

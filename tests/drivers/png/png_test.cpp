@@ -134,7 +134,7 @@ TEST_F(PngDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   clear();
   color(2);
   const int16_t xs[] = {100, 200, 200, 100}, ys[] = {100, 100, 200, 200};
-  devstate.drv.Dfill(4, xs, ys);
+  devicefill(4, xs, ys);
   EXPECT_EQ(devstate.cpvx, 100);
   EXPECT_EQ(devstate.cpvy, 200);
   const int sy = devstate.sizesy;
@@ -403,7 +403,7 @@ TEST(PngLikeWindow, TheSameCallsGiveTheWindowsPixels) {
     prefsize(230, 170);
     vstart("mswin");
     drawscene();
-    const Picture window = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+    const Picture window = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
     leavenothing();
     voutput(path.c_str());
     vstart("png");

@@ -59,7 +59,7 @@ void drawcolorchanges() {
 void drawfillthenline() {
   line(0, 0, 5, 5);
   const int16_t xs[] = {10, 50, 30}, ys[] = {10, 10, 40};
-  devstate.drv.Dfill(3, xs, ys);
+  kalto::devicefill(3, xs, ys);
   EXPECT_EQ(devstate.cpvx, 30);
   EXPECT_EQ(devstate.cpvy, 40);
   devstate.drv.Ddraw(0, 0);

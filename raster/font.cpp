@@ -1,15 +1,13 @@
-// The system font: DejaVu Sans rendered by FreeType without anti-aliasing, so
-// that text has the exact colour asked for and the same pixels everywhere.
-// Bytes are Latin-1 characters. Glyphs are rendered once and kept.
-#include <algorithm>
-#include <cctype>
+// The window font: each glyph is rendered by FreeType once and kept.
+#include "raster/font.h"
 
-#include "platform/internal.h"
+#include <algorithm>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace kalto::layer {
+namespace kalto::raster {
 
 namespace {
 
@@ -83,7 +81,7 @@ const Font &get() {
 
 void drawglyph(const Target &t, const Glyph &g, int penx, int baseline, uint32_t px) {
   Surface &s = *t.surface;
-  RECT c = intersect(t.clip, RECT{0, 0, s.width, s.height});
+  Rect c = intersect(t.clip, Rect{0, 0, s.width, s.height});
   for (int y = 0; y < g.rows; y++) {
     long long sy = (long long)baseline - g.top + y + t.oy;
     if (sy < c.top || sy >= c.bottom) continue;
@@ -99,6 +97,8 @@ void drawglyph(const Target &t, const Glyph &g, int penx, int baseline, uint32_t
 
 const FontMetrics &fontmetrics() { return get().metrics; }
 
+int charwidth(unsigned char c) { return get().glyphs[c].advance; }
+
 int textwidth(const char *s, int n) {
   const Font &f = get();
   int w = 0;
@@ -106,7 +106,7 @@ int textwidth(const char *s, int n) {
   return w;
 }
 
-void rastertext(const Target &t, int x, int y, const char *s, int n, uint32_t px) {
+void text(const Target &t, int x, int y, const char *s, int n, uint32_t px) {
   const Font &f = get();
   if (!f.loaded || !t.surface) return;
   long long pen = x;
@@ -114,49 +114,10 @@ void rastertext(const Target &t, int x, int y, const char *s, int n, uint32_t px
     const Glyph &g = f.glyphs[(unsigned char)s[i]];
     // Past the right edge nothing more can show: stop instead of walking a
     // long string to its end.
-    if (pen - t.ox > (long long)t.surface->width + MAXSURFACESIDE) break;
+    if (pen - t.ox > (long long)t.surface->width + MAXSIDE) break;
     drawglyph(t, g, int(pen), y + f.metrics.ascent, px);
     pen += g.advance;
   }
 }
 
-int menutextwidth(const char *s) {
-  const Font &f = get();
-  int w = 0;
-  for (; *s; s++) {
-    if (*s == '&' && s[1] != '\0') s++;
-    w += f.glyphs[(unsigned char)*s].advance;
-  }
-  return w;
-}
-
-void rastermenutext(const Target &t, int x, int y, const char *s, uint32_t px) {
-  const Font &f = get();
-  int pen = x;
-  for (; *s; s++) {
-    bool underline = false;
-    if (*s == '&' && s[1] != '\0') {
-      s++;
-      underline = *s != '&';  // "&&" is a plain ampersand
-    }
-    const Glyph &g = f.glyphs[(unsigned char)*s];
-    if (f.loaded) drawglyph(t, g, pen, y + f.metrics.ascent, px);
-    if (underline)
-      rasterfill(t, RECT{pen, y + f.metrics.ascent + 1, pen + g.advance - 1, y + f.metrics.ascent + 2}, px);
-    pen += g.advance;
-  }
-}
-
-char mnemonic(const char *s) {
-  for (; s && *s; s++)
-    if (*s == '&') {
-      if (s[1] == '&') {
-        s++;
-        continue;
-      }
-      return char(std::toupper((unsigned char)s[1]));
-    }
-  return 0;
-}
-
-}  // namespace kalto::layer
+}  // namespace kalto::raster

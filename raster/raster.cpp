@@ -1,16 +1,14 @@
-// The layer's raster code: rectangles, lines, filled polygons and copies on
-// 32-bit surfaces. Every routine clips to the target before it loops, so
-// coordinates far outside the surface cost nothing.
+// Rectangles, lines, filled polygons and copies on 32-bit surfaces.
+#include "raster/raster.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "platform/internal.h"
-
-namespace kalto::layer {
+namespace kalto::raster {
 
 bool makesurface(Surface &s, int width, int height) {
-  if (width < 1 || height < 1 || width > MAXSURFACESIDE || height > MAXSURFACESIDE)
+  if (width < 1 || height < 1 || width > MAXSIDE || height > MAXSIDE)
     return false;
   try {
     std::vector<uint32_t> px(size_t(width) * size_t(height), 0);
@@ -23,27 +21,27 @@ bool makesurface(Surface &s, int width, int height) {
   return true;
 }
 
-RECT intersect(const RECT &a, const RECT &b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+Rect intersect(const Rect &a, const Rect &b) {
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
          std::min(a.bottom, b.bottom)};
-  if (isempty(r)) r = RECT{0, 0, 0, 0};
+  if (isempty(r)) r = Rect{0, 0, 0, 0};
   return r;
 }
 
-RECT unite(const RECT &a, const RECT &b) {
+Rect unite(const Rect &a, const Rect &b) {
   if (isempty(a)) return b;
   if (isempty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
 
 namespace {
 
 // The clip rectangle in logical coordinates, limited to the surface.
-RECT logicalclip(const Target &t) {
-  if (!t.surface) return RECT{0, 0, 0, 0};
-  RECT c = intersect(t.clip, RECT{0, 0, t.surface->width, t.surface->height});
-  return RECT{c.left - t.ox, c.top - t.oy, c.right - t.ox, c.bottom - t.oy};
+Rect logicalclip(const Target &t) {
+  if (!t.surface) return Rect{0, 0, 0, 0};
+  Rect c = intersect(t.clip, Rect{0, 0, t.surface->width, t.surface->height});
+  return Rect{c.left - t.ox, c.top - t.oy, c.right - t.ox, c.bottom - t.oy};
 }
 
 // Offsets of steps i0, i0 + 1, ... of n along a side of length d (|d| <= n),
@@ -77,16 +75,16 @@ class StepCounter {
 
 }  // namespace
 
-void rasterfill(const Target &t, const RECT &r, uint32_t px) {
-  RECT c = intersect(r, logicalclip(t));
+void fill(const Target &t, const Rect &r, uint32_t px) {
+  Rect c = intersect(r, logicalclip(t));
   for (int y = c.top; y < c.bottom; y++) {
     uint32_t *row = &t.surface->pixels[size_t(y + t.oy) * t.surface->width];
     std::fill(row + c.left + t.ox, row + c.right + t.ox, px);
   }
 }
 
-void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
-  RECT c = logicalclip(t);
+void line(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
+  Rect c = logicalclip(t);
   if (isempty(c)) return;
   long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
   long long n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -123,8 +121,8 @@ void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
   }
 }
 
-bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_t px) {
-  RECT c = logicalclip(t);
+bool polygon(const Target &t, const Point *p, int n, FillRule rule, uint32_t px) {
+  Rect c = logicalclip(t);
   if (n < 3 || isempty(c)) return true;
   struct Crossing {
     long long x;  // first pixel column at or right of the edge
@@ -145,7 +143,7 @@ bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_
   for (long long y = top; y < bottom; y++) {
     xs.clear();
     for (int i = 0; i < n; i++) {
-      const POINT &a = p[i], &b = p[(i + 1) % n];
+      const Point &a = p[i], &b = p[(i + 1) % n];
       if (a.y == b.y) continue;
       // Rows are sampled at their top edge; an edge covers the rows from its
       // upper end up to, not including, its lower end.
@@ -165,7 +163,7 @@ bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_
     int wind = 0;
     for (size_t k = 0; k + 1 < xs.size(); k++) {
       wind += xs[k].dir;
-      bool inside = winding ? wind != 0 : (wind & 1) != 0;
+      bool inside = rule == FillRule::winding ? wind != 0 : (wind & 1) != 0;
       if (!inside) continue;
       long long l = std::max<long long>(xs[k].x, c.left), r = std::min<long long>(xs[k + 1].x, c.right);
       if (l >= r) continue;
@@ -176,10 +174,9 @@ bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_
   return true;
 }
 
-void rastercopy(const Target &dest, int x, int y, int w, int h, const Surface &src, int sx,
-                int sy) {
+void copy(const Target &dest, int x, int y, int w, int h, const Surface &src, int sx, int sy) {
   if (w <= 0 || h <= 0) return;
-  RECT c = logicalclip(dest);
+  Rect c = logicalclip(dest);
   // Destination rectangle, cut to the clip and to what the source holds.
   long long l = std::max<long long>({(long long)x, c.left, (long long)x - sx});
   long long tp = std::max<long long>({(long long)y, c.top, (long long)y - sy});
@@ -199,4 +196,4 @@ void rastercopy(const Target &dest, int x, int y, int w, int h, const Surface &s
   }
 }
 
-}  // namespace kalto::layer
+}  // namespace kalto::raster
