@@ -5,7 +5,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -23,7 +22,7 @@ class Clipping : public PlotterTest, public ::testing::WithParamInterface<ClipCa
 TEST_P(Clipping, WritesOnlyTheVisiblePieces) {
   start("hpgla4");
   GetParam().drawing();
-  EXPECT_EQ(devstate.cpdevvalid, GetParam().cpdevvalid);
+  EXPECT_EQ(position().onpen, GetParam().cpdevvalid);
   EXPECT_EQ(body(), crlf(GetParam().stream));
 }
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "child.h"
+#include "tests/support/child.h"
 
-namespace kalto::testing {
+namespace kaltotest {
 namespace {
 
 const std::string demo = LAYERDEMO;
@@ -60,4 +60,4 @@ TEST(Backends, AHeadlessRunAnswersItsWaitsAndEnds) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devstate.h"
 #include "kalto.h"
+#include "tests/support/state.h"
 
 namespace kaltotest {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "polygons/polygon.h"
-#include "tests/window/winsupport.h"
+#include "tests/support/winsupport.h"
 
 using namespace kaltotest;
 using namespace kalto;
@@ -18,7 +18,7 @@ constexpr int DEFAULTSIDE = memorydisplay::MEMORYSCREENWIDTH * 2 / 3;
 // primitive copies to the window stands out from what it does not.
 void whitenback() {
   HGDIOBJ kept = SelectObject(windowbuffers().memdc, windowbuffers().backbitmap);
-  RECT all{0, 0, devstate.sizesx, devstate.sizesy};
+  RECT all{0, 0, extent().sizesx, extent().sizesy};
   FillRect(windowbuffers().memdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SelectObject(windowbuffers().memdc, kept);
 }
@@ -28,10 +28,10 @@ using WindowDevice = WindowTest;
 TEST_F(WindowDevice, DefaultWindowIsASquareOfTwoThirdsOfTheScreenWidth) {
   constexpr int side = DEFAULTSIDE;
   static_assert(side == 426, "the memory screen is 640 pixels wide");
-  EXPECT_EQ(devstate.sizex, side - 1);
-  EXPECT_EQ(devstate.sizey, side - 1);
-  EXPECT_EQ(devstate.sizesx, side - 1);
-  EXPECT_EQ(devstate.sizesy, side - 1);
+  EXPECT_EQ(extent().sizex, side - 1);
+  EXPECT_EQ(extent().sizey, side - 1);
+  EXPECT_EQ(extent().sizesx, side - 1);
+  EXPECT_EQ(extent().sizesy, side - 1);
   RECT client{};
   ASSERT_TRUE(GetClientRect(mainwindow(), &client));
   EXPECT_EQ(client.right, side);
@@ -56,8 +56,8 @@ TEST(WindowGeometry, PreferredPositionAndSizeAreTaken) {
     prefposition(50, 60);
     prefsize(600, 400);
     vstart("mswin");
-    f.expect(devstate.sizex == 399 && devstate.sizey == 399, "the square is the smaller side less one");
-    f.expect(devstate.sizesx == 599 && devstate.sizesy == 399, "the surface is the size less one");
+    f.expect(extent().sizex == 399 && extent().sizey == 399, "the square is the smaller side less one");
+    f.expect(extent().sizesx == 599 && extent().sizesy == 399, "the surface is the size less one");
     RECT s{}, c{};
     GetWindowScreenRect(mainwindow(), &s);
     GetClientRect(mainwindow(), &c);
@@ -79,22 +79,22 @@ TEST(WindowGeometry, BeforeAnyColourIsChosenLinesAreRed) {
     vstart("mswin");
     move2(-1, 0);
     draw2(1, 0);
-    Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
-    f.expect(back.count(RED) == devstate.sizex, "the line across is in colour 1");
+    Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
+    f.expect(back.count(RED) == extent().sizex, "the line across is in colour 1");
   });
 }
 
 TEST_F(WindowDevice, LinesAreFlippedIntoRowsAndOnlyTheirRectangleIsCopied) {
   whitenback();
   color(1);
-  devstate.cpvx = 10;
-  devstate.cpvy = 10;
-  devstate.drv.Ddraw(20, 5);
-  const int sy = devstate.sizesy;  // device y becomes row sy - y
+  position().penx = 10;
+  position().peny = 10;
+  driver().Ddraw(20, 5);
+  const int sy = extent().sizesy;  // device y becomes row sy - y
   EXPECT_EQ(backat(10, sy - 10), RED);
   EXPECT_EQ(backat(20, sy - 5), WHITE);  // a line leaves out its end point
   // Ten columns across, one pixel each, all inside the flipped rectangle.
-  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
   EXPECT_EQ(back.count(RED), 10);
   EXPECT_EQ(back.count(RED, RECT{10, sy - 10, 20, sy - 4}), 10);
   // The rectangle from (10, sy - 10) to (20, sy - 5), ends included, is
@@ -115,8 +115,8 @@ TEST_F(WindowDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   for (auto [x, y] : {std::pair{100, 150}, {200, 150}, {150, 100}, {150, 200}})
     EXPECT_EQ(backpixel(x, y), BLACK) << x << "," << y;
   EXPECT_EQ(backpixel(99, 150), WHITE);
-  EXPECT_EQ(devstate.cpvx, 100);
-  EXPECT_EQ(devstate.cpvy, 200);
+  EXPECT_EQ(position().penx, 100);
+  EXPECT_EQ(position().peny, 200);
   // The bounding rectangle is copied; the white beyond it is not.
   EXPECT_EQ(windowpixel(150, 150), GREEN);
   EXPECT_EQ(windowpixel(200, 200), BLACK);
@@ -137,17 +137,17 @@ TEST_F(WindowDevice, FillTakesEveryPointThePolygonOutputCanProduce) {
   EXPECT_EQ(backpixel(200, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 95, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 105, 200), BLACK);
-  EXPECT_EQ(devstate.cpvx, xs.back());
-  EXPECT_EQ(devstate.cpvy, ys.back());
+  EXPECT_EQ(position().penx, xs.back());
+  EXPECT_EQ(position().peny, ys.back());
 }
 
 // Colour i draws with map entry i; draw a short line in it and read it back.
 COLORREF drawnwith(int index) {
   color(index);
-  devstate.cpvx = 30;
-  devstate.cpvy = 30;
-  devstate.drv.Ddraw(40, 30);
-  return backat(30, devstate.sizesy - 30);
+  position().penx = 30;
+  position().peny = 30;
+  driver().Ddraw(40, 30);
+  return backat(30, extent().sizesy - 30);
 }
 
 TEST_F(WindowDevice, ColoursOutsideTheMapKeepTheCurrentColour) {
@@ -155,8 +155,8 @@ TEST_F(WindowDevice, ColoursOutsideTheMapKeepTheCurrentColour) {
   color(3);
   for (int index : {256, -1, 300, -32768, 32767}) {
     color(index);
-    EXPECT_EQ(devstate.atop->color, int16_t(index));
-    EXPECT_EQ(drawnwith(devstate.atop->color), YELLOW) << index;
+    EXPECT_EQ(attributes().color, int16_t(index));
+    EXPECT_EQ(drawnwith(attributes().color), YELLOW) << index;
   }
 }
 
@@ -175,8 +175,8 @@ class ColourMap : public WindowTest, public ::testing::WithParamInterface<MapCas
 TEST_P(ColourMap, EntriesChangeOnlyInsideTheMap) {
   const MapCase &c = GetParam();
   whitenback();
-  devstate.drv.Dmapcolor(c.checked, GetRValue(c.before), GetGValue(c.before), GetBValue(c.before));
-  EXPECT_EQ(devstate.drv.Dmapcolor(c.index, c.r, c.g, c.b), c.result);
+  driver().Dmapcolor(c.checked, GetRValue(c.before), GetGValue(c.before), GetBValue(c.before));
+  EXPECT_EQ(driver().Dmapcolor(c.index, c.r, c.g, c.b), c.result);
   EXPECT_EQ(drawnwith(c.checked), c.after);
 }
 
@@ -195,14 +195,14 @@ TEST_F(WindowDevice, ANewColourActsOnLaterDrawingOnly) {
   whitenback();
   EXPECT_EQ(drawnwith(3), YELLOW);
   mapcolor(3, 0, 128, 0);
-  EXPECT_EQ(backat(30, devstate.sizesy - 30), YELLOW);
+  EXPECT_EQ(backat(30, extent().sizesy - 30), YELLOW);
   EXPECT_EQ(drawnwith(3), RGB(0, 128, 0));
 }
 
 TEST_F(WindowDevice, ClearFillsTheWholeSurfaceAndShowsIt) {
   color(4);
   clear();
-  for (auto [x, y] : {std::pair{0, 0}, {devstate.sizesx - 1, devstate.sizesy - 1}, {200, 100}}) {
+  for (auto [x, y] : {std::pair{0, 0}, {extent().sizesx - 1, extent().sizesy - 1}, {200, 100}}) {
     EXPECT_EQ(backat(x, y), BLUE) << x << "," << y;
     EXPECT_EQ(clientat(x, y), BLUE) << x << "," << y;
   }
@@ -223,16 +223,16 @@ class HardwareText : public WindowTest, public ::testing::WithParamInterface<Tex
 TEST_P(HardwareText, HangsBelowThePointInTheCurrentColour) {
   whitenback();
   color(2);
-  devstate.cpvx = 50;
-  devstate.cpvy = 300;
+  position().penx = 50;
+  position().peny = 300;
   GetParam().draw();
   TEXTMETRIC tm{};
   HDC dc = GetDC(mainwindow());
   GetTextMetrics(dc, &tm);
   ReleaseDC(mainwindow(), dc);
-  const RECT cell{50, devstate.sizesy - 300, 50 + GetParam().cells * tm.tmMaxCharWidth,
-                  devstate.sizesy - 300 + tm.tmHeight + tm.tmExternalLeading};
-  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
+  const RECT cell{50, extent().sizesy - 300, 50 + GetParam().cells * tm.tmMaxCharWidth,
+                  extent().sizesy - 300 + tm.tmHeight + tm.tmExternalLeading};
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
   RECT ink = back.boundsof(GREEN);
   ASSERT_LE(ink.left, ink.right) << "no text drawn";
   EXPECT_GE(ink.left, cell.left);
@@ -244,13 +244,13 @@ TEST_P(HardwareText, HangsBelowThePointInTheCurrentColour) {
   for (int y = cell.top; y < cell.bottom; y++)
     for (int x = cell.left; x < cell.right; x++) ASSERT_EQ(clientat(x, y), backat(x, y)) << x << "," << y;
   EXPECT_EQ(clientat(cell.left - 1, cell.top), BLACK);
-  EXPECT_EQ(devstate.cpvx, 50);
-  EXPECT_EQ(devstate.cpvy, 300);
+  EXPECT_EQ(position().penx, 50);
+  EXPECT_EQ(position().peny, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HardwareText,
-                         ::testing::Values(TextCase{"char", [] { devstate.drv.Dchar('W'); }, 1},
-                                           TextCase{"string", [] { devstate.drv.Dstring("Kalto"); }, 5}),
+                         ::testing::Values(TextCase{"char", [] { driver().Dchar('W'); }, 1},
+                                           TextCase{"string", [] { driver().Dstring("Kalto"); }, 5}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowDevice, TheLocatorGivesThePointerWithYUpAndTheButtonsHeld) {
@@ -258,17 +258,17 @@ TEST_F(WindowDevice, TheLocatorGivesThePointerWithYUpAndTheButtonsHeld) {
   memorydisplay::button(mainwindow(), 1, true);
   memorydisplay::button(mainwindow(), 2, true);
   int x = -1, y = -1;
-  EXPECT_EQ(devstate.drv.Dlocator(&x, &y), 5);  // left 1 + middle 4
+  EXPECT_EQ(driver().Dlocator(&x, &y), 5);  // left 1 + middle 4
   EXPECT_EQ(x, 5);
-  EXPECT_EQ(y, devstate.sizesy);
+  EXPECT_EQ(y, extent().sizesy);
   float sx, sy;
   memorydisplay::button(mainwindow(), 1, false);
   memorydisplay::button(mainwindow(), 2, false);
   memorydisplay::clientpointer(mainwindow(), 100, 300);
   memorydisplay::button(mainwindow(), 3, true);
   EXPECT_EQ(slocator(&sx, &sy), 2);  // right
-  EXPECT_FLOAT_EQ(sx, float(100 / (0.5 * devstate.sizex) - 1));
-  EXPECT_FLOAT_EQ(sy, float((devstate.sizesy - 300) / (0.5 * devstate.sizey) - 1));
+  EXPECT_FLOAT_EQ(sx, float(100 / (0.5 * extent().sizex) - 1));
+  EXPECT_FLOAT_EQ(sy, float((extent().sizesy - 300) / (0.5 * extent().sizey) - 1));
   memorydisplay::button(mainwindow(), 3, false);
 }
 
@@ -277,30 +277,30 @@ TEST_F(WindowDevice, ARepaintCopiesTheBackBufferAgain) {
   move2(-1, -1);
   draw2(1, 1);
   HDC dc = GetDC(mainwindow());
-  RECT all{0, 0, devstate.sizesx + 1, devstate.sizesy + 1};
+  RECT all{0, 0, extent().sizesx + 1, extent().sizesy + 1};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   ReleaseDC(mainwindow(), dc);
-  ASSERT_EQ(clientat(0, devstate.sizesy), WHITE);
+  ASSERT_EQ(clientat(0, extent().sizesy), WHITE);
   InvalidateRect(mainwindow(), nullptr, TRUE);
   drainmessages();
-  Picture back = bitmappicture(windowbuffers().backbitmap, devstate.sizesx, devstate.sizesy);
-  EXPECT_GT(back.count(MAGENTA), devstate.sizesx / 2);
-  for (int y = 0; y < devstate.sizesy; y++)
-    for (int x = 0; x < devstate.sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
+  EXPECT_GT(back.count(MAGENTA), extent().sizesx / 2);
+  for (int y = 0; y < extent().sizesy; y++)
+    for (int x = 0; x < extent().sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
 }
 
 // The window has one font: any name that is not a Hershey font file is
 // taken as it, and the hardware character size is left alone.
 TEST_F(WindowDevice, EveryHardwareFontNameIsAccepted) {
-  devstate.hwcharw = 7;
-  devstate.hwcharh = 9;
+  hardwarechar().width = 7;
+  hardwarechar().height = 9;
   for (const char *name : {"large", "small", "no such font"}) {
     font(name);
-    EXPECT_STREQ(devstate.atop->fontname, name);
-    EXPECT_EQ(devstate.atop->softfont, 0);
+    EXPECT_STREQ(attributes().fontname, name);
+    EXPECT_EQ(attributes().softfont, 0);
   }
-  EXPECT_EQ(devstate.hwcharw, 7);
-  EXPECT_EQ(devstate.hwcharh, 9);
+  EXPECT_EQ(hardwarechar().width, 7);
+  EXPECT_EQ(hardwarechar().height, 9);
 }
 
 // This program has its own main: the device sets up the class, the
@@ -325,17 +325,17 @@ TEST_F(WindowDevice, SwitchingToAPlotterKeepsTheViewportFractionsAndTheSmallFont
   const std::string path = temppath("switch");
   viewport(-0.5, 0.5, -1, 0);
   font("small");
-  ASSERT_STREQ(devstate.atop->fontname, "small");
+  ASSERT_STREQ(attributes().fontname, "small");
   voutput(path.c_str());
   vnewdev("hpgla4");
   char name[16];
   EXPECT_STREQ(getdevicename(name), "hpgl");
   // A4: the square is 7320 units; the viewport is its middle half across
   // and its lower half up.
-  EXPECT_EQ(devstate.vpminx, 1830);
-  EXPECT_EQ(devstate.vpmaxx, 5490);
-  EXPECT_EQ(devstate.vpminy, 0);
-  EXPECT_EQ(devstate.vpmaxy, 3660);
+  EXPECT_EQ(viewportedges().minx, 1830);
+  EXPECT_EQ(viewportedges().maxx, 5490);
+  EXPECT_EQ(viewportedges().miny, 0);
+  EXPECT_EQ(viewportedges().maxy, 3660);
   vexit();
   // The plotter's start, the size of its small font, and nothing drawn.
   EXPECT_EQ(readfile(path), hpglstart(7721, 7320) + "SI 0.1600 0.3200;\r\n" + plotterend("SP 0;"));

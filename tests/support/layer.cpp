@@ -1,8 +1,10 @@
-#include "support.h"
+#include "tests/support/layer.h"
 
 #include <cstdlib>
 
-namespace kalto::testing {
+namespace kaltotest {
+
+using namespace kalto;
 
 namespace {
 
@@ -131,4 +133,4 @@ void LayerTest::dispatchall() {
   }
 }
 
-}  // namespace kalto::testing
+}  // namespace kaltotest

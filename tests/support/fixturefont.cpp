@@ -1,4 +1,4 @@
-#include "tests/text/fixturefont.h"
+#include "tests/support/fixturefont.h"
 
 namespace kaltotest {
 

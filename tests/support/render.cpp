@@ -1,4 +1,4 @@
-#include "tests/support/pagerender.h"
+#include "tests/support/render.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,16 +7,26 @@
 
 namespace kaltotest {
 namespace {
+
 // The paths are the tests' own temporary files, free of quotes.
 bool run(const std::string &cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
 
-InkPicture readrendered(bool ok, const std::string &png) {
-  InkPicture pic;
+Picture readrendered(bool ok, const std::string &png) {
+  Picture pic;
   if (ok) pic = readpngink(png, WHITEPAPER);
   std::remove(png.c_str());
   return pic;
 }
+
 }  // namespace
+
+Picture renderhpgl(const std::string &hpglpath) {
+  const std::string pbm = hpglpath + ".pbm";
+  Picture pic;
+  if (run("hp2xx -q -m pbm -f '" + pbm + "' '" + hpglpath + "'")) pic = readpbm(pbm);
+  std::remove(pbm.c_str());
+  return pic;
+}
 
 bool svgtopng(const std::string &svgpath, const std::string &pngpath, int dpi) {
   const std::string d = std::to_string(dpi);
@@ -28,12 +38,12 @@ bool pstopng(const std::string &pspath, const std::string &pngpath, int dpi) {
              " -sOutputFile='" + pngpath + "' '" + pspath + "'");
 }
 
-InkPicture rendersvg(const std::string &svgpath, int dpi) {
+Picture rendersvg(const std::string &svgpath, int dpi) {
   const std::string png = svgpath + ".png";
   return readrendered(svgtopng(svgpath, png, dpi), png);
 }
 
-InkPicture renderps(const std::string &pspath, int dpi) {
+Picture renderps(const std::string &pspath, int dpi) {
   const std::string png = pspath + ".png";
   return readrendered(pstopng(pspath, png, dpi), png);
 }

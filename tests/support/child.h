@@ -1,14 +1,14 @@
 // Running a program as a child process and reading its output line by line,
 // with a deadline so that a broken program fails the test instead of
 // hanging it.
-#ifndef KALTO_TESTS_PLATFORM_CHILD_H
-#define KALTO_TESTS_PLATFORM_CHILD_H
+#ifndef KALTO_TESTS_SUPPORT_CHILD_H
+#define KALTO_TESTS_SUPPORT_CHILD_H
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace kalto::testing {
+namespace kaltotest {
 
 constexpr int DEADLINEMS = 20000;  // what any single step may take at most
 
@@ -34,6 +34,6 @@ std::string run(const std::vector<std::string> &args, const Env &env, int *statu
 // The program's path found on PATH, or "".
 std::string onpath(const std::string &name);
 
-}  // namespace kalto::testing
+}  // namespace kaltotest
 
 #endif

@@ -1,20 +1,20 @@
 // What the window, shell and demo suites share: the memory display played
 // by a script of user moves, a fixture that starts the window device and
 // leaves no window, message or quit request behind, and pixel access.
-#ifndef KALTO_TESTS_WINDOW_WINSUPPORT_H
-#define KALTO_TESTS_WINDOW_WINSUPPORT_H
+#ifndef KALTO_TESTS_SUPPORT_WINSUPPORT_H
+#define KALTO_TESTS_SUPPORT_WINSUPPORT_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/support/testsupport.h"
-
+#include "drivers/window/buffers.h"
 #include "platform/backends/memory/memory.h"
 #include "platform/inspect.h"
 #include "platform/platform.h"
-#include "drivers/window/buffers.h"
 #include "shell/shell.h"
+#include "tests/support/picture.h"
+#include "tests/support/testsupport.h"
 
 namespace kaltotest {
 
@@ -31,21 +31,10 @@ void usememorydisplay();
 // resources and take every waiting message and quit request.
 void leavenothing();
 
-// A picture of a window's client area, rows counted downwards.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<kalto::COLORREF> pixels;
-  kalto::COLORREF at(int x, int y) const;
-  // Bounding box of the pixels of one colour; empty (right < left) if none.
-  kalto::RECT boundsof(kalto::COLORREF c) const;
-  int count(kalto::COLORREF c) const;
-  int count(kalto::COLORREF c, const kalto::RECT &r) const;
-};
+// Pictures of a window's client area, of the whole window, and of a bitmap.
 Picture clientpicture(kalto::HWND window);
 Picture windowpicture(kalto::HWND window);  // menu bar rows included
 Picture bitmappicture(kalto::HBITMAP bitmap, int width, int height);
-// A PNG file's pixels (8-bit RGB); false when libpng cannot decode it.
-bool readpng(const std::string &path, Picture *p);
 
 constexpr kalto::COLORREF BLACK = kalto::RGB(0, 0, 0), RED = kalto::RGB(255, 0, 0),
                           GREEN = kalto::RGB(0, 255, 0), YELLOW = kalto::RGB(255, 255, 0),

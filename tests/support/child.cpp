@@ -1,4 +1,4 @@
-#include "child.h"
+#include "tests/support/child.h"
 
 #include <cerrno>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kalto::testing {
+namespace kaltotest {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::string onpath(const std::string &name) {
   return "";
 }
 
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -1,8 +1,8 @@
 // What the tests of the vector-file devices ("svg", "postscript") share: a
 // fixture that captures a device's document in a file, and the drawings
 // whose bytes each device's tests check.
-#ifndef KALTO_TESTS_DRIVERS_VECTORPAGE_PAGETEST_H
-#define KALTO_TESTS_DRIVERS_VECTORPAGE_PAGETEST_H
+#ifndef KALTO_TESTS_SUPPORT_PAGETEST_H
+#define KALTO_TESTS_SUPPORT_PAGETEST_H
 
 #include <string>
 
@@ -23,7 +23,7 @@ class PageTest : public PlotterTest {
 
 // A line from (x0, y0) to (x1, y1) through the driver, with the pen moved
 // the way the core moves it around Ddraw.
-void line(int x0, int y0, int x1, int y1);
+void pageline(int x0, int y0, int x1, int y1);
 // The device pen at (x, y), as the core leaves it before a label or a line.
 void penat(int x, int y);
 

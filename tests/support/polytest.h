@@ -1,8 +1,8 @@
 // The recording 400-unit device of the line tests, with Dfill and Dsync
 // recorded as well. With identity matrices, world x and y are clip x and y,
 // and device = trunc(200 * x + 200.5).
-#ifndef KALTO_TESTS_POLYGONS_POLYTEST_H
-#define KALTO_TESTS_POLYGONS_POLYTEST_H
+#ifndef KALTO_TESTS_SUPPORT_POLYTEST_H
+#define KALTO_TESTS_SUPPORT_POLYTEST_H
 
 #include <utility>
 #include <vector>

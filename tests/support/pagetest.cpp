@@ -1,8 +1,7 @@
-#include "tests/drivers/vectorpage/pagetest.h"
+#include "tests/support/pagetest.h"
 
 namespace kaltotest {
 
-using kalto::devstate;
 
 // The current colour index outlives a device's stop, as on the window:
 // every drawing here begins in colour 1.
@@ -19,17 +18,17 @@ std::string PageTest::between(const std::string &head, const std::string &tail) 
 }
 
 void penat(int x, int y) {
-  devstate.cpvx = int16_t(x);
-  devstate.cpvy = int16_t(y);
+  position().penx = int16_t(x);
+  position().peny = int16_t(y);
 }
 
-void line(int x0, int y0, int x1, int y1) {
+void pageline(int x0, int y0, int x1, int y1) {
   penat(x0, y0);
-  devstate.drv.Ddraw(x1, y1);
+  driver().Ddraw(x1, y1);
   penat(x1, y1);
 }
 
-void drawoneline() { line(10, 20, 300, 400); }
+void drawoneline() { pageline(10, 20, 300, 400); }
 
 // A frame's lower and right sides joined, then a line elsewhere. The full
 // viewport maps -1..1 onto 0..8400.
@@ -45,40 +44,40 @@ void drawjoinedlines() {
 // does not, even under another index; a mapcolor that changes the current
 // colour does.
 void drawcolorchanges() {
-  line(0, 0, 10, 0);
+  pageline(0, 0, 10, 0);
   color(2);
-  line(10, 0, 20, 0);
+  pageline(10, 0, 20, 0);
   mapcolor(3, 0, 255, 0);
   color(3);
-  line(20, 0, 30, 0);
+  pageline(20, 0, 30, 0);
   mapcolor(3, 1, 2, 3);
-  line(30, 0, 40, 0);
+  pageline(30, 0, 40, 0);
 }
 
 // A fill ends the polyline before it and leaves the pen at its last vertex.
 void drawfillthenline() {
-  line(0, 0, 5, 5);
+  pageline(0, 0, 5, 5);
   const int16_t xs[] = {10, 50, 30}, ys[] = {10, 10, 40};
   kalto::devicefill(3, xs, ys);
-  EXPECT_EQ(devstate.cpvx, 30);
-  EXPECT_EQ(devstate.cpvy, 40);
-  devstate.drv.Ddraw(0, 0);
+  EXPECT_EQ(position().penx, 30);
+  EXPECT_EQ(position().peny, 40);
+  driver().Ddraw(0, 0);
 }
 
 // Two labels at the same point in the two fonts, and a line from there:
 // a label ends the polyline and a line after it starts a new one.
 void drawtext() {
-  line(90, 200, 100, 200);
+  pageline(90, 200, 100, 200);
   font("small");
   penat(100, 200);
-  devstate.drv.Dstring("Hi");
+  driver().Dstring("Hi");
   font("large");
-  devstate.drv.Dchar('A');
-  line(100, 200, 110, 200);
+  driver().Dchar('A');
+  pageline(100, 200, 110, 200);
 }
 
 void drawclear() {
-  line(0, 0, 10, 0);
+  pageline(0, 0, 10, 0);
   color(7);
   clear();
 }

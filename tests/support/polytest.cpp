@@ -1,4 +1,4 @@
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 
 namespace kaltotest {
 
@@ -11,8 +11,8 @@ int recordfill(int n, const int16_t *x, const int16_t *y) {
   for (int i = 0; i < n; i++) p.emplace_back(x[i], y[i]);
   fills.push_back(p);
   // Both drivers leave the pen at the last vertex.
-  kalto::devstate.cpvx = x[n - 1];
-  kalto::devstate.cpvy = y[n - 1];
+  position().penx = x[n - 1];
+  position().peny = y[n - 1];
   return 0;
 }
 
@@ -24,8 +24,8 @@ int countsync() {
 
 void PolygonTest::SetUp() {
   RecordingTest::SetUp();
-  kalto::devstate.drv.Dfill = recordfill;
-  kalto::devstate.drv.Dsync = countsync;
+  driver().Dfill = recordfill;
+  driver().Dsync = countsync;
   backfaceclockwise(1);  // kept across vstart: every test starts from the default
   fills.clear();
   syncs = 0;

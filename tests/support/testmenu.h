@@ -1,11 +1,13 @@
 // The menu and About box the layer's tests and their small program register:
 // a Help menu whose one item sends command 100, and a box with an OK button.
-#ifndef KALTO_TESTS_PLATFORM_TESTMENU_H
-#define KALTO_TESTS_PLATFORM_TESTMENU_H
+#ifndef KALTO_TESTS_SUPPORT_TESTMENU_H
+#define KALTO_TESTS_SUPPORT_TESTMENU_H
 
 #include "platform/platform.h"
 
-namespace kalto::testmenu {
+namespace kaltotest::testmenu {
+
+using namespace kalto;
 
 constexpr UINT IDM_ABOUT = 100;
 
@@ -22,6 +24,6 @@ inline const DIALOGITEMDATA aboutitems[] = {
 inline const DIALOGDATA about{"About KALTO", DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 144, 75,
                               aboutitems, 4};
 
-}  // namespace kalto::testmenu
+}  // namespace kaltotest::testmenu
 
 #endif

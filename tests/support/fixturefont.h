@@ -1,6 +1,6 @@
 // Small font files written by the tests, in the library's font file format.
-#ifndef KALTO_TESTS_TEXT_FIXTUREFONT_H
-#define KALTO_TESTS_TEXT_FIXTUREFONT_H
+#ifndef KALTO_TESTS_SUPPORT_FIXTUREFONT_H
+#define KALTO_TESTS_SUPPORT_FIXTUREFONT_H
 
 #include <optional>
 #include <string>

@@ -1,14 +1,17 @@
-// Renders the picture files of the vector devices with independent readers:
-// rsvg-convert for SVG, Ghostscript for PostScript. Each writes a PNG, which
-// readpngink reads.
-#ifndef KALTO_TESTS_SUPPORT_PAGERENDER_H
-#define KALTO_TESTS_SUPPORT_PAGERENDER_H
+// The suites' independent readers: hp2xx renders our HPGL, rsvg-convert our
+// SVG and Ghostscript our PostScript, and xmllint parses the SVG. Each
+// rendering comes back as a Picture with its ink marked.
+#ifndef KALTO_TESTS_SUPPORT_RENDER_H
+#define KALTO_TESTS_SUPPORT_RENDER_H
 
 #include <string>
 
-#include "tests/support/pngink.h"
+#include "tests/support/picture.h"
 
 namespace kaltotest {
+
+// hp2xx must accept the stream: a stream it rejects renders as nothing.
+Picture renderhpgl(const std::string &hpglpath);
 
 // Both return false when the reader rejects the file (or is missing). `dpi`
 // is the resolution: 72 draws one pixel per point. SVG is rendered on white.
@@ -18,8 +21,8 @@ bool pstopng(const std::string &pspath, const std::string &pngpath, int dpi = 72
 
 // The rendered picture's ink on white paper; an empty picture (rendered() is
 // false) when the reader rejects the file.
-InkPicture rendersvg(const std::string &svgpath, int dpi = 72);
-InkPicture renderps(const std::string &pspath, int dpi = 72);
+Picture rendersvg(const std::string &svgpath, int dpi = 72);
+Picture renderps(const std::string &pspath, int dpi = 72);
 
 // Parses the document with xmllint (an XML parser) and evaluates the XPath
 // expression `xpath` as a string. False when the parser rejects the document
