@@ -112,6 +112,7 @@ void applystartdefaults() {
 }
 
 }  // namespace
+
 void outputclosed(FILE *stream) {
   if (output.file == stream) output.file = nullptr;
 }

@@ -36,9 +36,9 @@ void finishallatexit() {
   char message[SINKMSGLEN];
   std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
   if (atexitlist.exiting) {
-    // exit() is running its handlers and must not be called again.
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
+    // exit() is running its handlers and must not be called again, nor may
+    // a window show the message or a fatal end hook take control there.
+    reporttostderr(message);
     std::_Exit(1);
   }
   vfail(message);
