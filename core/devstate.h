@@ -82,6 +82,14 @@ constexpr DriverEntry nopentry(const char *devname) {
   return e;
 }
 
+// The entry of a device the build leaves out: its name, and a start that
+// ends the program saying so.
+constexpr DriverEntry absententry(const char *devname, int (*start)()) {
+  DriverEntry e = nopentry(devname);
+  e.Dinit = start;
+  return e;
+}
+
 // One level of the matrix stack.
 struct MatrixNode {
   Matrix mat;        // the current transformation

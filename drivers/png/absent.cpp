@@ -7,14 +7,8 @@ namespace {
 
 int absentstart() { vfail("kalto: the png device is not part of this build"); }
 
-constexpr DriverEntry makeabsententry() {
-  DriverEntry e = nopentry("png");
-  e.Dinit = absentstart;
-  return e;
-}
-
 }  // namespace
 
-constexpr DriverEntry pngentry = makeabsententry();
+constexpr DriverEntry pngentry = absententry("png", absentstart);
 
 }  // namespace kalto

@@ -7,14 +7,8 @@ namespace {
 
 int absentstart() { vfail("kalto: the window device is not part of this build"); }
 
-constexpr DriverEntry makeabsententry() {
-  DriverEntry e = nopentry("mswin");
-  e.Dinit = absentstart;
-  return e;
-}
-
 }  // namespace
 
-constexpr DriverEntry mswinentry = makeabsententry();
+constexpr DriverEntry mswinentry = absententry("mswin", absentstart);
 
 }  // namespace kalto

@@ -179,15 +179,10 @@ int winlocator(int *x, int *y) {
   return shell.leftdown + 2 * shell.rightdown + 4 * shell.middledown;
 }
 
-// Every primitive is on the screen as soon as it is drawn.
-int winsync() { return -1; }
-int winbackbuf() { return -1; }
-int winfrontbuf() { return -1; }
-int winswapbuf() { return -1; }
-
+// Every primitive is on the screen as soon as it is drawn: nothing to sync
+// and no buffers to swap, so those slots stay drivernop.
 constexpr DriverEntry makemswinentry() {
   DriverEntry e = nopentry("mswin");
-  e.Dbackbuf = winbackbuf;
   e.Dchar = winchar;
   e.Dcheckkey = wincheckkey;
   e.Dclear = winclear;
@@ -196,14 +191,11 @@ constexpr DriverEntry makemswinentry() {
   e.Dexit = winexit;
   e.Dfill = winfill;
   e.Dfont = winfont;
-  e.Dfrontbuf = winfrontbuf;
   e.Dgetkey = wingetkey;
   e.Dinit = wininit;
   e.Dlocator = winlocator;
   e.Dmapcolor = winmapcolor;
   e.Dstring = winstring;
-  e.Dswapbuf = winswapbuf;
-  e.Dsync = winsync;
   return e;
 }
 
