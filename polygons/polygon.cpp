@@ -146,7 +146,8 @@ void closepoly(void) {
   if (!devstate.inpolymode) return;
   devstate.inpolymode = 0;  // the hooks stay installed but are no longer called
   const int n = openpolygon.last + 1;
-  const float last[3] = {polyverts[openpolygon.last][0], polyverts[openpolygon.last][1], polyverts[openpolygon.last][2]};
+  const Vector &lastvertex = polyverts[openpolygon.last];
+  const float last[3] = {lastvertex[0], lastvertex[1], lastvertex[2]};
   const bool hatch = devstate.atop->hatch != 0;
   if (hatch)
     for (int i = 0; i < n; i++)
