@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(EachWait, ClosedAtWait, ::testing::Range(1, 6));
 // ------------------------------------------------------------------------
 
 TEST(HeadlessDemo, RunsToItsEndAndLeavesFivePictures) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   char dir[] = "/tmp/kalto-demo-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   const std::string folder = std::string(dir) + "/pictures", log = std::string(dir) + "/log";

@@ -46,6 +46,7 @@ TEST(Backends, AForcedBackendThatCannotOpenFailsTheWindowWithAMessage) {
 }
 
 TEST(Backends, AHeadlessRunAnswersItsWaitsAndEnds) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   char dir[] = "/tmp/kalto-run-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   Child c = spawn({demo, "120", "80"}, {{"KALTO_BACKEND", "memory"}, {"KALTO_SNAPSHOT_DIR", dir}});

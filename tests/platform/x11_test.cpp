@@ -115,6 +115,7 @@ std::vector<long> numbers(const std::string &line) {
 }
 
 TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   // The memory display's picture of the same program, taken at its first wait.
   char dir[] = "/tmp/kalto-x11-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
