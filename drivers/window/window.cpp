@@ -24,12 +24,12 @@ static_assert(FRAMEHEIGHT == CAPTIONHEIGHT + MENUHEIGHT, "the drawing area is wh
 constexpr const char *WINDOWTITLE = "Kalto Application";
 
 struct WindowState {
-  HWND window = nullptr;         // the window drawn in last; it stays after a stop
-  HDC memdc = nullptr;           // holds the back buffer while it is copied
-  HBITMAP backbitmap = nullptr;  // sizesx by sizesy pixels
-  raster::Surface *back = nullptr;         // the back buffer's pixels
-  int16_t winwidth = 0, winheight = 0;     // requested drawing size, pixels
-  int16_t charwidth = 0, charheight = 0;   // character cell of the window's font
+  HWND window = nullptr;                  // the window drawn in last; it stays after a stop
+  HDC memdc = nullptr;                    // holds the back buffer while it is copied
+  HBITMAP backbitmap = nullptr;           // sizesx by sizesy pixels
+  raster::Surface *back = nullptr;        // the back buffer's pixels
+  int16_t winwidth = 0, winheight = 0;    // requested drawing size, pixels
+  int16_t charwidth = 0, charheight = 0;  // character cell of the window's font
   ColorMap colors;
 } win;
 
@@ -209,8 +209,7 @@ bool repaintwindow(HWND window) {
   if (!win.backbitmap) return false;
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
-  const RECT &r = ps.rcPaint;
-  copytowindow(r);
+  copytowindow(ps.rcPaint);
   EndPaint(window, &ps);
   return true;
 }
