@@ -135,8 +135,8 @@ struct DeviceState {
   MatrixNode *mtop;
   AttributeNode *atop;
   ViewportNode *vtop;
-  MatrixNode *mfree;    // popped nodes, reused by later pushes
-  ViewportNode *vfree;
+  MatrixNode *mfree;    // each stack's popped nodes, reused by later pushes
+  ViewportNode *vfree;  // (kept for the life of the process)
   float hwcharh, hwcharw;  // hardware character size in device units
   Vector cpw;              // current position, world coordinates (w is 1)
   Vector cpwt;             // cpw times the current matrix: clip coordinates
