@@ -15,7 +15,8 @@
  *
  * Errors are never returned: a misuse (drawing before vstart, a bad argument)
  * prints a fixed message naming the operation and ends the process with
- * status 1, after stopping the device so that no output is lost.
+ * status 1, after stopping the device so that no output is lost. The
+ * guarded twins at the end of this header (trymove...) return instead.
  *
  * Floating-point arguments are doubles and are stored as 32-bit floats.
  * Integer arguments are stored in the library's 16-bit (or 8-bit) fields.
@@ -378,6 +379,145 @@ void boxtext(double x, double y, double width, double height, const char *s);
 /* Scale Hershey text so that n characters of the fixed width fill width and
  * the cell fills height; a later textsize replaces it. */
 void boxfit(double width, double height, int n);
+
+/* ------------------------------------------------------------------------
+ * Guarded calls
+ *
+ * For a program that must go on after a fatal error (a language binding, a
+ * long-running service), every call above except kaltomain has a guarded
+ * twin: its name with "try" in front, the same arguments, and an int
+ * result. trymove(x, y, z) is move(x, y, z), returning 0 when the call ran
+ * to its end and -1 when it met a fatal error. A call with a result of its
+ * own gives it through one more argument, last, which may be null:
+ *   int trygetkey(int *result);
+ *   int trystrlength(const char *s, float *result);
+ *   int trygetdevicename(char *buf, char **result);
+ * The result is written only when the twin returns 0.
+ *
+ * When a guarded call meets a fatal error, its message is kept for
+ * getfatalerror instead of being shown (no message box, nothing on standard
+ * error), the device is stopped as on every fatal path (a plotter writes its
+ * closing commands, a picture file is completed), and the call returns -1
+ * with the library stopped and usable: no device started, both stacks at
+ * their bottom levels, no polygon open, a file that voutput opened closed
+ * and output going to standard output; the next vstart works. What outlives
+ * vstart (the colour, the back-face direction, the preferred window
+ * geometry, the automatic flushing) is kept. The library's own calls inside
+ * a guarded call are guarded with it (drawstr drawing through draw), and a
+ * twin called inside another is an ordinary call of the outer one.
+ *
+ * Outside guarded calls nothing changes: a fatal error ends the process.
+ * Closing the window is no error: it still ends the program with status 0.
+ * Like every call, the twins are for one thread at a time.
+ * ------------------------------------------------------------------------ */
+
+/* The message of the fatal error that the last guarded call met, exactly as
+ * it would have been shown (some messages end in a line end); only the
+ * first error of that call is kept, cut to 1023 bytes. "" before any guarded
+ * call and after one that returned 0. Needs no device. */
+const char *getfatalerror(void);
+
+/* The calls with a twin, one entry each, from which the twins are declared
+ * here and defined in the library: CALL0(name) and CALL(name, (parameters),
+ * (arguments)) for calls without a result, QUERY0(type, name) and
+ * QUERY(type, name, (parameters), (arguments)) for calls with one. A program
+ * may expand it too, to reach every call by name. */
+#define KALTO_CALLS(CALL0, CALL, QUERY0, QUERY) \
+  CALL(vstart, (const char *name), (name)) \
+  CALL(vnewdev, (const char *name), (name)) \
+  CALL0(vexit) \
+  QUERY(char *, getdevicename, (char *buf), (buf)) \
+  CALL(voutput, (const char *path), (path)) \
+  QUERY0(FILE *, outputstream) \
+  QUERY0(int, getkey) \
+  QUERY0(int, checkkey) \
+  QUERY(int, locator, (float *x, float *y), (x, y)) \
+  QUERY(int, slocator, (float *x, float *y), (x, y)) \
+  CALL0(clear) \
+  CALL(color, (int i), (i)) \
+  CALL(mapcolor, (int i, int r, int g, int b), (i, r, g, b)) \
+  QUERY0(int, getdepth) \
+  CALL(setautosync, (int onoff), (onoff)) \
+  CALL0(vflush) \
+  QUERY0(float, getaspectratio) \
+  CALL(getsurfacesize, (float *x, float *y), (x, y)) \
+  CALL(getsurfacefactors, (float *x, float *y), (x, y)) \
+  CALL(prefposition, (int x, int y), (x, y)) \
+  CALL(prefsize, (int width, int height), (width, height)) \
+  CALL(getprefgeometry, (int *x, int *y, int *width, int *height), (x, y, width, height)) \
+  CALL(loadmatrix, (const Matrix m), (m)) \
+  CALL(multmatrix, (const Matrix m), (m)) \
+  CALL0(pushmatrix) \
+  CALL0(popmatrix) \
+  CALL(getmatrix, (Matrix dst), (dst)) \
+  CALL(identmatrix, (Matrix m), (m)) \
+  CALL(copymatrix, (Matrix dst, const Matrix src), (dst, src)) \
+  CALL(copytranspose, (Matrix dst, const Matrix src), (dst, src)) \
+  CALL(copyvector, (Vector dst, const Vector src), (dst, src)) \
+  CALL(mult4x4, (Matrix res, const Matrix a, const Matrix b), (res, a, b)) \
+  CALL(multvector, (Vector res, const Vector v, const Matrix m), (res, v, m)) \
+  CALL(multcolvector, (Vector res, const Vector v, const Matrix m), (res, v, m)) \
+  CALL(translate, (double x, double y, double z), (x, y, z)) \
+  CALL(rotate, (double angle, int axis), (angle, axis)) \
+  CALL(perspective, (double fov, double aspect, double near, double far), (fov, aspect, near, far)) \
+  CALL(window, (double left, double right, double bottom, double top, double near, double far), (left, right, bottom, top, near, far)) \
+  CALL(ortho, (double left, double right, double bottom, double top, double near, double far), (left, right, bottom, top, near, far)) \
+  CALL(ortho2, (double left, double right, double bottom, double top), (left, right, bottom, top)) \
+  CALL(lookat, (double vx, double vy, double vz, double px, double py, double pz, double twist), (vx, vy, vz, px, py, pz, twist)) \
+  CALL(polarview, (double dist, double azim, double inc, double twist), (dist, azim, inc, twist)) \
+  CALL(up, (double x, double y, double z), (x, y, z)) \
+  CALL(viewport, (double xleft, double xright, double ybottom, double ytop), (xleft, xright, ybottom, ytop)) \
+  CALL0(pushviewport) \
+  CALL0(popviewport) \
+  CALL(getviewport, (float *xleft, float *xright, float *ybottom, float *ytop), (xleft, xright, ybottom, ytop)) \
+  CALL(move, (double x, double y, double z), (x, y, z)) \
+  CALL(move2, (double x, double y), (x, y)) \
+  CALL(rmove, (double dx, double dy, double dz), (dx, dy, dz)) \
+  CALL(rmove2, (double dx, double dy), (dx, dy)) \
+  CALL(smove2, (double x, double y), (x, y)) \
+  CALL(rsmove2, (double dx, double dy), (dx, dy)) \
+  CALL(draw, (double x, double y, double z), (x, y, z)) \
+  CALL(draw2, (double x, double y), (x, y)) \
+  CALL(rdraw, (double dx, double dy, double dz), (dx, dy, dz)) \
+  CALL(rdraw2, (double dx, double dy), (dx, dy)) \
+  CALL(sdraw2, (double x, double y), (x, y)) \
+  CALL(rsdraw2, (double dx, double dy), (dx, dy)) \
+  CALL(setclip, (int onoff), (onoff)) \
+  CALL(fillmode, (int onoff), (onoff)) \
+  CALL(hatchmode, (int onoff), (onoff)) \
+  CALL(backfacemode, (int onoff), (onoff)) \
+  CALL(backfaceclockwise, (int flag), (flag)) \
+  CALL(poly, (int n, float v[][3]), (n, v)) \
+  CALL(poly2, (int n, float v[][2]), (n, v)) \
+  CALL0(openpoly) \
+  CALL0(closepoly) \
+  CALL(rect, (double x1, double y1, double x2, double y2), (x1, y1, x2, y2)) \
+  CALL(hatchang, (double angle), (angle)) \
+  CALL(hatchpitch, (double pitch), (pitch)) \
+  CALL(font, (const char *name), (name)) \
+  QUERY(int, loadfontfile, (const char *name), (name)) \
+  QUERY0(int, fontcharcount) \
+  CALL(textsize, (double width, double height), (width, height)) \
+  CALL(textang, (double angle), (angle)) \
+  CALL(textcentering, (int onoff), (onoff)) \
+  CALL(textfixedwidth, (int onoff), (onoff)) \
+  CALL(getcharsize, (char c, float *width, float *height), (c, width, height)) \
+  QUERY0(float, getfontwidth) \
+  QUERY0(float, getfontheight) \
+  CALL(getfontdims, (float *width, float *height), (width, height)) \
+  QUERY(float, strlength, (const char *s), (s)) \
+  CALL(drawchar, (int c), (c)) \
+  CALL(drawhstr, (const char *s), (s)) \
+  CALL(drawstr, (const char *s), (s)) \
+  CALL(boxtext, (double x, double y, double width, double height, const char *s), (x, y, width, height, s)) \
+  CALL(boxfit, (double width, double height, int n), (width, height, n))
+
+#define KALTO_UNPAREN(...) __VA_ARGS__
+#define KALTO_TWIN_CALL0(name) int try##name(void);
+#define KALTO_TWIN_CALL(name, params, args) int try##name params;
+#define KALTO_TWIN_QUERY0(type, name) int try##name(type *result);
+#define KALTO_TWIN_QUERY(type, name, params, args) int try##name(KALTO_UNPAREN params, type *result);
+KALTO_CALLS(KALTO_TWIN_CALL0, KALTO_TWIN_CALL, KALTO_TWIN_QUERY0, KALTO_TWIN_QUERY)
 
 #ifdef __cplusplus
 }

@@ -21,7 +21,9 @@ get_property(KALTO_PC_LINK_LIBS GLOBAL PROPERTY KALTO_PC_LINK_LIBS)
 if(KALTO_SHARED)
   set(KALTO_PC_LIBS "-lkalto")
 else()
-  set(KALTO_PC_LIBS "-lkalto ${KALTO_PC_LINK_LIBS} -lstdc++ -lm")
+  # By its full name: a libkalto.so for Python may lie beside it, and -lkalto
+  # would prefer that.
+  set(KALTO_PC_LIBS "\${libdir}/libkalto.a ${KALTO_PC_LINK_LIBS} -lstdc++ -lm")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kalto.pc.in ${CMAKE_CURRENT_BINARY_DIR}/kalto.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kalto.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

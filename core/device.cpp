@@ -111,10 +111,41 @@ void applystartdefaults() {
   textstartdefaults();
 }
 
+// Pops a stack down to its bottom node; the nodes go to its free list.
+template <typename Node>
+void popall(Node *&top, Node *&freelist) {
+  while (top->below != nullptr) {
+    Node *n = top;
+    top = n->below;
+    n->below = freelist;
+    freelist = n;
+  }
+}
+
 }  // namespace
 
 void outputclosed(FILE *stream) {
   if (output.file == stream) output.file = nullptr;
+}
+
+void stoplibrary() {
+  if (devstate.initialised) {
+    try {
+      vexit();
+    } catch (const GuardedEnd &) {
+      // The stop met a fatal error of its own (its output failed, the
+      // display went away): the device is given up.
+    }
+    devstate.initialised = 0;
+  }
+  if (output.file != nullptr) {
+    std::fclose(output.file);
+    output.file = nullptr;
+  }
+  devstate.inpolymode = 0;
+  if (devstate.mtop == nullptr) return;  // never started: no stacks yet
+  popall(devstate.mtop, devstate.mfree);
+  popall(devstate.vtop, devstate.vfree);
 }
 
 }  // namespace kalto

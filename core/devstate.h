@@ -168,6 +168,13 @@ void *vallocate(unsigned size);
 // handed out again, and output returns to standard output.
 void outputclosed(FILE *stream);
 
+// Leaves the library stopped, as after vexit, whatever a fatal end cut
+// short: the device stopped (a stop that fails again is abandoned), a file
+// that voutput opened and no device took closed, both stacks popped to
+// their bottom nodes (the nodes go to the free lists), no polygon open.
+// Needs no device and writes nothing but the device's own closing output.
+void stoplibrary();
+
 // The start check every public operation makes first.
 inline void checkinit(const char *message) {
   if (!devstate.initialised) vfail(message);

@@ -16,7 +16,25 @@ struct FatalHooks {
   bool reporting = false;            // a report is being shown
 } hooks;
 
+struct Guard {
+  int depth = 0;  // guarded calls running, one inside the other
+  char message[FATALMESSAGEMAX] = "";
+} guard;
+
 }  // namespace
+
+void enterguard() {
+  if (guard.depth++ == 0) guard.message[0] = '\0';
+}
+
+void leaveguard() { guard.depth--; }
+
+bool guardactive() { return guard.depth > 0; }
+
+void keepfatalmessage(const char *message) {
+  if (guard.message[0] != '\0') return;
+  std::snprintf(guard.message, sizeof guard.message, "%s", message);
+}
 
 void seterrorreporter(ErrorReporter reporter) { hooks.reporter = reporter; }
 
@@ -30,6 +48,10 @@ void reporttostderr(const char *message) {
 }
 
 void reporterror(const char *message) {
+  if (guardactive()) {
+    keepfatalmessage(message);
+    return;
+  }
   if (hooks.reporter == nullptr || hooks.reporting) {
     reporttostderr(message);
     return;
@@ -42,6 +64,7 @@ void reporterror(const char *message) {
 void fatalexit(int status) {
   // A report cut short by a fatal end of its own is over.
   hooks.reporting = false;
+  if (guardactive()) throw GuardedEnd{status};
   if (hooks.end != nullptr) hooks.end(status);
   std::exit(status);
 }
@@ -55,3 +78,5 @@ void vfail(const char *message) {
 }
 
 }  // namespace kalto
+
+const char *getfatalerror(void) { return kalto::guard.message; }

@@ -39,6 +39,27 @@ void setfatalend(FatalEnd end);  // null: end the process
 // ends through fatalexit with status 1.
 [[noreturn]] void vfail(const char *message);
 
+// Guarded calls (kalto.h's try twins, core/guarded.h). While one runs, a
+// fatal message is kept rather than shown, and fatalexit throws GuardedEnd,
+// which the outermost guarded call catches; the fatal end hook is not
+// called.
+struct GuardedEnd {
+  int status;
+};
+
+// Longest fatal message a guarded call keeps, terminator included.
+constexpr int FATALMESSAGEMAX = 1024;
+
+// Enter and leave a guarded call; entering the outermost one forgets the
+// message kept before.
+void enterguard();
+void leaveguard();
+bool guardactive();
+
+// Keeps message as the guarded call's fatal message, unless it already has
+// one: the first error is the cause of the rest.
+void keepfatalmessage(const char *message);
+
 }  // namespace kalto
 
 #endif

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/devstate.h"
+#include "core/guarded.h"
 #include "kalto.h"
 
 namespace kaltofuzz {
@@ -33,48 +35,24 @@ struct ScratchDir {
   }
 };
 
-#ifdef KALTO_FUZZING
-struct FatalEnd {
-  int status;
-};
-[[noreturn]] void takefatal(int status) { throw FatalEnd{status}; }
-#endif
-
 void setup() {
   static bool done = false;
   if (done) return;
   done = true;
   // Plotter output that is not sent to a scratch file goes nowhere.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-#ifdef KALTO_FUZZING
-  kalto::setfatalend(takefatal);
-#endif
 }
 
 // Stops a running device, closes a stream that voutput opened and no device
 // took, and pops both stacks back to their bottom nodes (the popped nodes go
 // to the library's free lists, where later pushes find them).
 void reset() {
-  using kalto::devstate;
-  if (devstate.initialised) vexit();
+  kalto::stoplibrary();
   // An empty device name selects a plotter, never the window, and fonts are
   // found where the library looks by default.
   setenv("VDEVICE", "hpgla3", 1);
   unsetenv("VFONTLIB");
-  FILE *pending = outputstream();
-  if (pending != stdout) {
-    kalto::outputclosed(pending);
-    std::fclose(pending);
-  }
   backfaceclockwise(1);
-  if (devstate.mtop == nullptr) return;  // never started: no stacks yet
-  while (devstate.mtop->below != nullptr) popmatrix();
-  if (devstate.vtop->below != nullptr) {
-    // Popping viewports needs a started device.
-    vstart("hpgl");
-    while (devstate.vtop->below != nullptr) popviewport();
-    vexit();
-  }
 }
 
 }  // namespace
@@ -95,12 +73,13 @@ bool runinput(const std::function<void()> &calls) {
   reset();
   bool finished = true;
 #ifdef KALTO_FUZZING
-  try {
-    calls();
-  } catch (const FatalEnd &end) {
-    // The library's fatal ends all have status 1, and a started device has
-    // already been stopped by then.
-    if (end.status != 1 || kalto::devstate.initialised) std::abort();
+  // The calls run as one guarded call (kalto.h's try twins), so that every
+  // fatal end also tests how the library is left: stopped, with the
+  // message of one of its own fatal ends, never of a stray exception.
+  if (kalto::guarded(calls) != 0) {
+    const char *message = getfatalerror();
+    if (kalto::devstate.initialised || *message == '\0' || std::strcmp(message, "kalto: unexpected error") == 0)
+      std::abort();
     finished = false;
   }
 #else

@@ -1,0 +1,453 @@
+"""Every public call of kalto.h under its own name.
+
+Each call goes to the library's guarded twin (trymove for move...), so that a
+fatal error raises Error instead of ending the process. The bindings are made
+from PROTOTYPES, the header's declarations copied as they stand: the C types
+decide how each argument is converted and what the call returns.
+
+Arguments: a double takes any real number (int, float, NumPy scalars); an int
+takes an integer that fits in a C int (bool included); a string takes str
+(each character U+0000..U+00FF is the byte of that value: the library's text
+is 8-bit) or bytes, never with a NUL; a path or font name takes str, bytes or
+a path object (in the file system's encoding); a device name may also be
+None, which reads VDEVICE. Point arrays take a sequence of 3-tuples (2-tuples
+for poly2) or a NumPy array of shape (n, 3) or (n, 2).
+
+Results: what the C call writes through its pointers, in order, then what it
+returns: getviewport() is (left, right, bottom, top), locator() is
+(x, y, buttons), getmatrix() a 4x4 list; a single value comes alone.
+"""
+import ctypes
+import operator
+import re
+
+from ._library import load
+
+try:
+    import numpy as _np
+except ImportError:  # the package needs nothing beyond the standard library
+    _np = None
+
+# The declarations of kalto.h with a guarded twin (kaltomain is the
+# application's own, not the library's), in the header's order.
+PROTOTYPES = """
+void vstart(const char *name);
+void vnewdev(const char *name);
+void vexit(void);
+char *getdevicename(char *buf);
+void voutput(const char *path);
+FILE *outputstream(void);
+int getkey(void);
+int checkkey(void);
+int locator(float *x, float *y);
+int slocator(float *x, float *y);
+void clear(void);
+void color(int i);
+void mapcolor(int i, int r, int g, int b);
+int getdepth(void);
+void setautosync(int onoff);
+void vflush(void);
+float getaspectratio(void);
+void getsurfacesize(float *x, float *y);
+void getsurfacefactors(float *x, float *y);
+void prefposition(int x, int y);
+void prefsize(int width, int height);
+void getprefgeometry(int *x, int *y, int *width, int *height);
+void loadmatrix(const Matrix m);
+void multmatrix(const Matrix m);
+void pushmatrix(void);
+void popmatrix(void);
+void getmatrix(Matrix dst);
+void identmatrix(Matrix m);
+void copymatrix(Matrix dst, const Matrix src);
+void copytranspose(Matrix dst, const Matrix src);
+void copyvector(Vector dst, const Vector src);
+void mult4x4(Matrix res, const Matrix a, const Matrix b);
+void multvector(Vector res, const Vector v, const Matrix m);
+void multcolvector(Vector res, const Vector v, const Matrix m);
+void translate(double x, double y, double z);
+void rotate(double angle, int axis);
+void perspective(double fov, double aspect, double near, double far);
+void window(double left, double right, double bottom, double top, double near, double far);
+void ortho(double left, double right, double bottom, double top, double near, double far);
+void ortho2(double left, double right, double bottom, double top);
+void lookat(double vx, double vy, double vz, double px, double py, double pz, double twist);
+void polarview(double dist, double azim, double inc, double twist);
+void up(double x, double y, double z);
+void viewport(double xleft, double xright, double ybottom, double ytop);
+void pushviewport(void);
+void popviewport(void);
+void getviewport(float *xleft, float *xright, float *ybottom, float *ytop);
+void move(double x, double y, double z);
+void move2(double x, double y);
+void rmove(double dx, double dy, double dz);
+void rmove2(double dx, double dy);
+void smove2(double x, double y);
+void rsmove2(double dx, double dy);
+void draw(double x, double y, double z);
+void draw2(double x, double y);
+void rdraw(double dx, double dy, double dz);
+void rdraw2(double dx, double dy);
+void sdraw2(double x, double y);
+void rsdraw2(double dx, double dy);
+void setclip(int onoff);
+void fillmode(int onoff);
+void hatchmode(int onoff);
+void backfacemode(int onoff);
+void backfaceclockwise(int flag);
+void poly(int n, float v[][3]);
+void poly2(int n, float v[][2]);
+void openpoly(void);
+void closepoly(void);
+void rect(double x1, double y1, double x2, double y2);
+void hatchang(double angle);
+void hatchpitch(double pitch);
+void font(const char *name);
+int loadfontfile(const char *name);
+int fontcharcount(void);
+void textsize(double width, double height);
+void textang(double angle);
+void textcentering(int onoff);
+void textfixedwidth(int onoff);
+void getcharsize(char c, float *width, float *height);
+float getfontwidth(void);
+float getfontheight(void);
+void getfontdims(float *width, float *height);
+float strlength(const char *s);
+void drawchar(int c);
+void drawhstr(const char *s);
+void drawstr(const char *s);
+void boxtext(double x, double y, double width, double height, const char *s);
+void boxfit(double width, double height, int n);
+"""
+
+# String parameters that are not text: device names (None reads VDEVICE)
+# and names of files.
+DEVICE_NAMES = {"vstart", "vnewdev"}
+FILE_NAMES = {"voutput", "font", "loadfontfile"}
+
+# The longest device name getdevicename writes, terminator included, with
+# room to spare.
+DEVICENAMELEN = 64
+
+INT_MIN, INT_MAX = -(2 ** 31), 2 ** 31 - 1
+
+
+class Error(Exception):
+    """A fatal error of the library: its message, without the line end some
+    messages have. The library has been left stopped; the next vstart
+    works."""
+
+
+_lib = load()
+_lib.getfatalerror.restype = ctypes.c_char_p
+_lib.getfatalerror.argtypes = []
+_getfatalerror = _lib.getfatalerror
+
+# Whether a device is started, as far as these bindings have seen: the
+# context managers of the Pythonic layer ask it.
+state = {"started": False}
+
+
+def _fail():
+    state["started"] = False
+    raise Error(_getfatalerror().decode("latin-1").rstrip("\n"))
+
+
+# ---------------------------------------------------------------------------
+# Argument conversion. Doubles go to ctypes as they are, which takes the
+# numbers; the checks here explain a refusal after ctypes made it.
+
+
+def _int(value, call, param):
+    try:
+        v = operator.index(value)
+    except TypeError:
+        raise TypeError("%s(): %s must be an integer, not %s" % (call, param, type(value).__name__)) from None
+    if not INT_MIN <= v <= INT_MAX:
+        raise OverflowError("%s(): %s = %d does not fit in a C int" % (call, param, v))
+    return v
+
+
+def _axis(value, call, param):
+    if isinstance(value, str) and len(value) == 1:
+        return ord(value)
+    return _int(value, call, param)
+
+
+def _nonul(b, call, param):
+    if b"\0" in b:
+        raise ValueError("%s(): %s holds a NUL character" % (call, param))
+    return b
+
+
+def _text(value, call, param):
+    if isinstance(value, str):
+        try:
+            b = value.encode("latin-1")
+        except UnicodeEncodeError as e:
+            raise UnicodeEncodeError(e.encoding, e.object, e.start, e.end,
+                                     "%s(): %s holds a character beyond U+00FF" % (call, param)) from None
+    elif isinstance(value, (bytes, bytearray)):
+        b = bytes(value)
+    else:
+        raise TypeError("%s(): %s must be str or bytes, not %s" % (call, param, type(value).__name__))
+    return _nonul(b, call, param)
+
+
+def _devicename(value, call, param):
+    return None if value is None else _text(value, call, param)
+
+
+def _filename(value, call, param):
+    import os
+    try:
+        b = os.fsencode(value)
+    except TypeError:
+        raise TypeError("%s(): %s must be str, bytes or a path, not %s" % (call, param, type(value).__name__)) from None
+    return _nonul(b, call, param)
+
+
+def _char(value, call, param):
+    if isinstance(value, int):
+        if not 0 <= value <= 255:
+            raise ValueError("%s(): %s must be a character code 0..255" % (call, param))
+        return bytes([value])
+    b = _text(value, call, param)
+    if len(b) != 1:
+        raise ValueError("%s(): %s must be one character" % (call, param))
+    return b
+
+
+def _double(value, call, param):
+    if isinstance(value, (str, bytes)) or not hasattr(value, "__float__"):
+        raise TypeError("%s(): %s must be a real number, not %s" % (call, param, type(value).__name__))
+    try:
+        return float(value)
+    except OverflowError:
+        raise OverflowError("%s(): %s is too large for a double" % (call, param)) from None
+
+
+def _badarguments(call, params, values):
+    """Raises the exception that says why ctypes refused the arguments."""
+    for (kind, param), value in zip(params, values):
+        if kind == "double":
+            _double(value, call, param)
+    raise TypeError("%s(): bad arguments %r" % (call, values))
+
+
+_POINT = {3: ctypes.c_float * 3, 2: ctypes.c_float * 2}
+
+
+def _points(points, dim, call):
+    """The vertex count and a pointer to n rows of dim floats. A NumPy array
+    is passed as it stands when it is float32 and C-contiguous, else
+    converted once; other sequences are copied point by point."""
+    if _np is not None and isinstance(points, _np.ndarray):
+        if points.dtype.kind not in "fiub":
+            raise TypeError("%s(): points must be numbers, not %s" % (call, points.dtype))
+        if points.ndim != 2 or points.shape[1] != dim:
+            raise ValueError("%s(): points must have shape (n, %d), not %s" % (call, dim, points.shape))
+        if points.dtype != _np.float32 or not points.flags.c_contiguous:
+            points = _np.ascontiguousarray(points, dtype=_np.float32)
+        n = points.shape[0]
+        if n > INT_MAX:
+            raise OverflowError("%s(): too many points" % call)
+        # The array stays referenced by the caller's frame for the call.
+        return n, points, points.ctypes.data
+    try:
+        n = len(points)
+    except TypeError:
+        raise TypeError("%s(): points must be a sequence of points, not %s" % (call, type(points).__name__)) from None
+    if isinstance(points, (str, bytes)):
+        raise TypeError("%s(): points must be a sequence of points, not %s" % (call, type(points).__name__))
+    buf = (_POINT[dim] * n)()
+    for i, p in enumerate(points):
+        if isinstance(p, (str, bytes)):
+            raise TypeError("%s(): point %d must be a sequence of numbers, not %s" % (call, i, type(p).__name__))
+        try:
+            buf[i][:] = p
+        except ValueError:
+            raise ValueError("%s(): point %d must have %d coordinates" % (call, i, dim)) from None
+        except (TypeError, OverflowError) as e:
+            raise type(e)("%s(): point %d: %s" % (call, i, e)) from None
+    return n, buf, ctypes.addressof(buf)
+
+
+def _floats(value, count, call, param):
+    """A C array of count floats from a flat or nested sequence (a matrix is
+    4 rows of 4) or a NumPy array."""
+    rows = 4 if count == 16 else 1
+    if _np is not None and isinstance(value, _np.ndarray):
+        if value.dtype.kind not in "fiub":
+            raise TypeError("%s(): %s must be numbers, not %s" % (call, param, value.dtype))
+        value = value.tolist()
+    try:
+        flat = [c for row in value for c in row] if rows > 1 else list(value)
+        if len(flat) != count or (rows > 1 and len(value) != rows):
+            raise ValueError
+    except (TypeError, ValueError):
+        shape = "4 rows of 4 numbers" if rows > 1 else "%d numbers" % count
+        raise (ValueError if hasattr(value, "__len__") and not isinstance(value, (str, bytes)) else TypeError)(
+            "%s(): %s must be %s" % (call, param, shape)) from None
+    try:
+        return (ctypes.c_float * count)(*flat)
+    except (TypeError, OverflowError) as e:
+        raise type(e)("%s(): %s: %s" % (call, param, e)) from None
+
+
+def _matrix(buf):
+    return [list(buf[r * 4:r * 4 + 4]) for r in range(4)]
+
+
+# ---------------------------------------------------------------------------
+# The bindings.
+
+_DECLARATION = re.compile(r"^(.*?\W)(\w+)\((.*)\);$")
+
+
+def parse(prototype):
+    """(result type, name, [(C type, parameter name)]) of one declaration."""
+    m = _DECLARATION.match(prototype.strip())
+    result, name, params = " ".join(m.group(1).split()), m.group(2), m.group(3)
+    parsed = []
+    if params != "void":
+        for p in params.split(","):
+            pm = re.match(r"^(.*?)(\w+)((?:\[\d*\])*)$", p.strip())
+            parsed.append((_ctype(pm.group(1) + pm.group(3)), pm.group(2)))
+    return _ctype(result), name, parsed
+
+
+def _ctype(text):
+    """A C type written one way: "const char*", "float[][3]"."""
+    return re.sub(r"\s*([*\[])", r"\1", " ".join(text.split())).strip()
+
+
+_RESULTS = {
+    "void": None,
+    "int": ctypes.c_int,
+    "float": ctypes.c_float,
+    "char*": ctypes.c_char_p,
+    "FILE*": ctypes.c_void_p,
+    "const char*": ctypes.c_char_p,
+}
+
+
+def _bind(prototype, namespace):
+    result, name, params = parse(prototype)
+    argtypes = []
+    args = []       # the Python function's parameters
+    prepare = []    # lines run before the call
+    passed = []     # the twin's arguments
+    outputs = []    # what the Python function returns, in order
+    checked = []    # (kind, name) of the arguments ctypes converts itself
+    skip = set()
+    for i, (ctype, pname) in enumerate(params):
+        if pname in skip:
+            continue
+        if ctype == "double":
+            argtypes.append(ctypes.c_double)
+            args.append(pname)
+            passed.append(pname)
+            checked.append(("double", pname))
+        elif ctype == "int" and i + 1 < len(params) and params[i + 1][0].startswith("float[]"):
+            # n and the vertex array: one Python argument.
+            dim = int(params[i + 1][0][len("float[]["):-1])
+            vname = params[i + 1][1]
+            skip.add(vname)
+            argtypes += [ctypes.c_int, ctypes.c_void_p]
+            args.append("points")
+            prepare.append("%s, _keep, _address = _points(points, %d, %r)" % (pname, dim, name))
+            passed += [pname, "_address"]
+        elif ctype == "int":
+            argtypes.append(ctypes.c_int)
+            args.append(pname)
+            conv = "_axis" if (name, pname) == ("rotate", "axis") else "_int"
+            prepare.append("%s = %s(%s, %r, %r)" % (pname, conv, pname, name, pname))
+            passed.append(pname)
+        elif ctype == "char":
+            argtypes.append(ctypes.c_char)
+            args.append(pname)
+            prepare.append("%s = _char(%s, %r, %r)" % (pname, pname, name, pname))
+            passed.append(pname)
+        elif ctype == "const char*":
+            argtypes.append(ctypes.c_char_p)
+            args.append(pname)
+            conv = "_devicename" if name in DEVICE_NAMES else "_filename" if name in FILE_NAMES else "_text"
+            prepare.append("%s = %s(%s, %r, %r)" % (pname, conv, pname, name, pname))
+            passed.append(pname)
+        elif ctype in ("float*", "int*"):
+            ct = ctypes.c_float if ctype == "float*" else ctypes.c_int
+            argtypes.append(ctypes.POINTER(ct))
+            prepare.append("_%s = _%s()" % (pname, ct.__name__))
+            passed.append("_byref(_%s)" % pname)
+            outputs.append("_%s.value" % pname)
+        elif ctype == "char*":  # getdevicename's buffer
+            argtypes.append(ctypes.c_char_p)
+            prepare.append("_%s = _buffer(%d)" % (pname, DEVICENAMELEN))
+            passed.append("_%s" % pname)
+            outputs.append("_%s.value.decode('latin-1')" % pname)
+        elif ctype in ("const Matrix", "const Vector"):
+            argtypes.append(ctypes.c_void_p)
+            args.append(pname)
+            prepare.append("_%s = _floats(%s, %d, %r, %r)" % (pname, pname, 16 if "Matrix" in ctype else 4, name, pname))
+            passed.append("_%s" % pname)
+        elif ctype in ("Matrix", "Vector"):
+            argtypes.append(ctypes.c_void_p)
+            count = 16 if ctype == "Matrix" else 4
+            prepare.append("_%s = (_c_float * %d)()" % (pname, count))
+            passed.append("_%s" % pname)
+            outputs.append(("_matrix(_%s)" if count == 16 else "list(_%s)") % pname)
+        else:
+            raise TypeError("kalto: no conversion for %s in %s" % (ctype, name))
+    restype = _RESULTS[result]
+    if restype is not None:
+        argtypes.append(ctypes.POINTER(restype))
+        prepare.append("_result = _%s()" % restype.__name__)
+        passed.append("_byref(_result)")
+        if result == "char*":
+            pass  # getdevicename returns its buffer, already an output
+        elif result == "const char*":
+            outputs.append("_result.value.decode('latin-1')")
+        else:
+            outputs.append("_result.value")
+    twin = getattr(_lib, "try" + name)
+    twin.argtypes = argtypes
+    twin.restype = ctypes.c_int
+
+    lines = ["def %s(%s):" % (name, ", ".join(args))]
+    lines += ["    " + p for p in prepare]
+    if checked:
+        lines += ["    try:",
+                  "        _r = _twin(%s)" % ", ".join(passed),
+                  "    except _ArgumentError:",
+                  "        _badarguments(%r, %r, (%s,))" % (name, checked, ", ".join(a for _, a in checked))]
+    else:
+        lines.append("    _r = _twin(%s)" % ", ".join(passed))
+    lines += ["    if _r:", "        _fail()"]
+    if name in ("vstart", "vnewdev", "vexit"):
+        lines.append("    _state['started'] = %s" % (name != "vexit"))
+    if outputs:
+        lines.append("    return " + (outputs[0] if len(outputs) == 1 else "(%s)" % ", ".join(outputs)))
+    scope = dict(_HELPERS, _twin=twin)
+    exec("\n".join(lines), scope)
+    function = scope[name]
+    function.__qualname__ = name
+    function.__module__ = "kalto"
+    function.__doc__ = "%s (kalto.h)" % prototype.strip()
+    namespace[name] = function
+    return name
+
+
+_HELPERS = {
+    "_points": _points, "_int": _int, "_axis": _axis, "_char": _char, "_text": _text,
+    "_devicename": _devicename, "_filename": _filename, "_floats": _floats, "_matrix": _matrix,
+    "_badarguments": _badarguments, "_fail": _fail, "_state": state, "_ArgumentError": ctypes.ArgumentError,
+    "_byref": ctypes.byref, "_buffer": ctypes.create_string_buffer,
+    "_c_float": ctypes.c_float, "_c_int": ctypes.c_int, "_c_char_p": ctypes.c_char_p, "_c_void_p": ctypes.c_void_p,
+}
+
+
+# Every call, bound here: the package exports these names.
+NAMES = [_bind(p, globals()) for p in PROTOTYPES.strip().splitlines()]
+__all__ = NAMES + ["Error"]
