@@ -170,7 +170,9 @@ def _int(value, call, param):
 
 
 def _axis(value, call, param):
-    if isinstance(value, str) and len(value) == 1:
+    if isinstance(value, str):
+        if len(value) != 1:
+            raise TypeError("%s(): %s must be one character or its code, not %r" % (call, param, value))
         return ord(value)
     return _int(value, call, param)
 
