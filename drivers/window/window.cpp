@@ -31,7 +31,21 @@ struct WindowState {
   int16_t winwidth = 0, winheight = 0;    // requested drawing size, pixels
   int16_t charwidth = 0, charheight = 0;  // character cell of the window's font
   ColorMap colors;
+  bool quitposted = false;  // the last stop asked the application's loop to end
 } win;
+
+// Takes the quit request an earlier stop posted, after dispatching what
+// waits before it as the application's loop would have. The queue holds at
+// most MAXQUEUE messages, so a window that keeps repainting cannot hold the
+// start here for ever.
+void withdrawquit() {
+  MSG m;
+  for (int i = 0; i <= MAXQUEUE && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); i++) {
+    if (m.message == WM_QUIT) return;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
 
 // The back buffer is selected into the memory context only while it is
 // copied, so a paint dispatched by the drain always finds it free.
@@ -65,6 +79,12 @@ int wininit() {
   // The class and the instance come from the shell's entry; a program with
   // its own main starts the device without it.
   shellstart();
+  // That request was for the stopped window's loop: left queued, it would
+  // end the program at the new window's first key wait.
+  if (win.quitposted) {
+    withdrawquit();
+    win.quitposted = false;
+  }
   // A second start makes a new window with its own back buffer; the old
   // buffer belongs to a window nothing draws into any more. Until the new
   // one is made, the window paints itself with its class's black.
@@ -111,6 +131,7 @@ int wininit() {
 // and its buffer stay until the process ends.
 int winexit() {
   PostQuitMessage(0);
+  win.quitposted = true;
   drainmessages();
   return 1;
 }

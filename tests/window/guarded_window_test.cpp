@@ -1,6 +1,9 @@
 // A fatal error in a guarded call on the window device: no error box (the
 // message is kept for getfatalerror), the device stopped, and the window
 // device starts and draws again in the same process.
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/support/winsupport.h"
 
 using namespace kaltotest;
@@ -29,6 +32,22 @@ TEST_F(GuardedWindow, FatalErrorShowsNoBoxAndTheWindowStartsAgain) {
   // The line across the window, in green.
   EXPECT_GE(clientpicture(mainwindow()).count(GREEN), extent().sizey - 1);
   EXPECT_EQ(tryvexit(), 0);
+}
+
+// The quit request a stop posts is for the stopped window's loop: a second
+// start withdraws it, so its first key wait waits for a key instead of
+// ending the program.
+TEST_F(GuardedWindow, ASecondStartWaitsForItsKey) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vexit();
+        play({[] { memorydisplay::type('k'); }});
+        vstart("mswin");
+        std::fprintf(stderr, "key %c\n", getkey());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^key k\n$");
 }
 
 }  // namespace
