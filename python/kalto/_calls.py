@@ -19,14 +19,11 @@ returns: getviewport() is (left, right, bottom, top), locator() is
 """
 import ctypes
 import operator
+import os
 import re
+import sys
 
 from ._library import load
-
-try:
-    import numpy as _np
-except ImportError:  # the package needs nothing beyond the standard library
-    _np = None
 
 # The declarations of kalto.h with a guarded twin (kaltomain is the
 # application's own, not the library's), in the header's order.
@@ -202,7 +199,6 @@ def _devicename(value, call, param):
 
 
 def _filename(value, call, param):
-    import os
     try:
         b = os.fsencode(value)
     except TypeError:
@@ -244,7 +240,9 @@ _POINT = {3: ctypes.c_float * 3, 2: ctypes.c_float * 2}
 def _points(points, dim, call):
     """The vertex count and a pointer to n rows of dim floats. A NumPy array
     is passed as it stands when it is float32 and C-contiguous, else
-    converted once; other sequences are copied point by point."""
+    converted once; other sequences are copied point by point. NumPy is
+    never imported here: an array comes from a program that has."""
+    _np = sys.modules.get("numpy")
     if _np is not None and isinstance(points, _np.ndarray):
         if points.dtype.kind not in "fiub":
             raise TypeError("%s(): points must be numbers, not %s" % (call, points.dtype))
@@ -280,6 +278,7 @@ def _floats(value, count, call, param):
     """A C array of count floats from a flat or nested sequence (a matrix is
     4 rows of 4) or a NumPy array."""
     rows = 4 if count == 16 else 1
+    _np = sys.modules.get("numpy")
     if _np is not None and isinstance(value, _np.ndarray):
         if value.dtype.kind not in "fiub":
             raise TypeError("%s(): %s must be numbers, not %s" % (call, param, value.dtype))

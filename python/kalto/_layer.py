@@ -6,19 +6,26 @@ from ._calls import (drawstr, move, move2, draw, draw2, popmatrix, popviewport, 
                      state, vexit, voutput, vstart)
 
 
-@contextlib.contextmanager
-def device(name=None, output=None):
+class device:
     """Starts the device name (None or "": the one VDEVICE names), sending
     plotter and picture output to the file output when it is given, and stops
     it when the block ends, by an exception too. A device the block stopped
     itself (vexit, or an Error, after which the library is stopped) is left
     alone."""
-    if output is not None:
-        voutput(output)
-    vstart(name)
-    try:
-        yield
-    finally:
+
+    __slots__ = ("name", "output")
+
+    def __init__(self, name=None, output=None):
+        self.name = name
+        self.output = output
+
+    def __enter__(self):
+        if self.output is not None:
+            voutput(self.output)
+        vstart(self.name)
+        return self
+
+    def __exit__(self, *exception):
         if state["started"]:
             vexit()
 
