@@ -23,6 +23,11 @@ export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig:$work/prefix/lib64/pkgconfig:
 flags=$(pkg-config --cflags --libs kalto) || { echo "FAIL: pkg-config"; exit 1; }
 cc -o "$work/outside" "$src/tests/install/outside.c" $flags || { echo "FAIL: build against pkg-config"; exit 1; }
 run() { "$work/outside" "$@" >"$work/out" 2>"$work/err"; echo $? >"$work/status"; }
+# A static library is linked in whole, even with a libkalto.so for Python
+# installed beside it.
+if ls "$work"/prefix/lib*/libkalto.a >/dev/null 2>&1 && ldd "$work/outside" | grep -q libkalto; then
+  echo "FAIL: a program built with pkg-config needs libkalto.so"; fail=1
+fi
 
 # The start sequence of every device name, with the start-up font.
 # What the start-up font writes on each family: nothing, as it is the Hershey
