@@ -417,6 +417,12 @@ void boxfit(double width, double height, int n);
  * call and after one that returned 0. Needs no device. */
 const char *getfatalerror(void);
 
+/* The declaration of entry i (from 0) of the table below, as the table
+ * gives it: "void move(double x, double y, double z)"; null when there is
+ * no such entry. For a binding that builds its calls from the library it
+ * has loaded. Needs no device. */
+const char *getcalldeclaration(int i);
+
 /* The calls with a twin, one entry each, from which the twins are declared
  * here and defined in the library: CALL0(name) and CALL(name, (parameters),
  * (arguments)) for calls without a result, QUERY0(type, name) and

@@ -47,3 +47,18 @@ KALTO_CALLS(KALTO_SAME_CALL0, KALTO_SAME_CALL, KALTO_SAME_QUERY0, KALTO_SAME_QUE
 extern "C" {
 KALTO_CALLS(KALTO_DEFINE_CALL0, KALTO_DEFINE_CALL, KALTO_DEFINE_QUERY0, KALTO_DEFINE_QUERY)
 }
+
+#define KALTO_TEXT_CALL0(name) "void " #name "(void)",
+#define KALTO_TEXT_CALL(name, params, args) "void " #name #params,
+#define KALTO_TEXT_QUERY0(type, name) #type " " #name "(void)",
+#define KALTO_TEXT_QUERY(type, name, params, args) #type " " #name #params,
+
+namespace {
+
+constexpr const char *declarations[] = {
+    KALTO_CALLS(KALTO_TEXT_CALL0, KALTO_TEXT_CALL, KALTO_TEXT_QUERY0, KALTO_TEXT_QUERY)};
+constexpr int DECLARATIONS = int(sizeof declarations / sizeof declarations[0]);
+
+}  // namespace
+
+const char *getcalldeclaration(int i) { return i >= 0 && i < DECLARATIONS ? declarations[i] : nullptr; }

@@ -1,34 +1,19 @@
-/* The cube example's drawing (examples/cube.c, the Python examples'
- * cube.py) repeated in one process, timed from inside: what the Python
- * binding's time is compared with.
+/* The cube example (examples/cube.c) run again and again in one process,
+ * timed from inside: what the Python cube example (cube_peer.py) is compared
+ * with. Its output goes to /dev/null on "hpgla4".
  *
- *   cube_peer REPEATS whole   vstart, the drawing, vexit, REPEATS times
- *   cube_peer REPEATS calls   one start; the drawing's calls REPEATS times
+ *   cube_peer REPEATS
  *
- * Output goes to /dev/null on "hpgla4"; prints the seconds per drawing. */
+ * prints the seconds per example. */
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <time.h>
 
-#include "kalto.h"
-
-static double corner(int i, int bit) { return (i >> bit) & 1 ? 1.0 : -1.0; }
-
-static void cube(void) {
-  int i, bit;
-  perspective(50.0, 1.0, 1.0, 20.0);
-  lookat(3.0, 2.5, 4.0, 0.0, 0.0, 0.0, 0.0);
-  color(1);
-  for (i = 0; i < 8; i++)
-    for (bit = 0; bit < 3; bit++)
-      if (!((i >> bit) & 1)) {
-        int j = i | (1 << bit);
-        move(corner(i, 0), corner(i, 1), corner(i, 2));
-        draw(corner(j, 0), corner(j, 1), corner(j, 2));
-      }
-  getkey();
-}
+/* The example itself, its main renamed, so that what is timed is its own
+ * code. */
+#define main cubeexample
+#include "examples/cube.c"
+#undef main
 
 static double now(void) {
   struct timespec t;
@@ -38,27 +23,17 @@ static double now(void) {
 
 int main(int argc, char **argv) {
   long n, k;
-  int whole;
   double start;
-  if (argc != 3 || (n = atol(argv[1])) <= 0) {
-    fprintf(stderr, "usage: cube_peer REPEATS whole|calls\n");
+  if (argc != 2 || (n = atol(argv[1])) <= 0) {
+    fprintf(stderr, "usage: cube_peer REPEATS\n");
     return 2;
   }
-  whole = strcmp(argv[2], "whole") == 0;
+  setenv("VDEVICE", "hpgla4", 1);
   start = now();
-  if (!whole) {
-    voutput("/dev/null");
-    vstart("hpgla4");
-  }
   for (k = 0; k < n; k++) {
-    if (whole) {
-      voutput("/dev/null");
-      vstart("hpgla4");
-    }
-    cube();
-    if (whole) vexit();
+    voutput("/dev/null");
+    cubeexample();
   }
-  if (!whole) vexit();
   printf("%.9f\n", (now() - start) / n);
   return 0;
 }

@@ -1,9 +1,9 @@
-"""The Python cube example's drawing (python/examples/cube.py) repeated in
-one process, timed from inside, as cube_peer.c does in C:
+"""The Python cube example (python/examples/cube.py) run again and again in
+one process, timed from inside, as cube_peer.c runs the C one:
 
-    cube_peer.py REPEATS whole|calls
+    cube_peer.py REPEATS
 
-prints the seconds per drawing;
+prints the seconds per example;
 
     cube_peer.py REPEATS poly
 
@@ -17,7 +17,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python", "examples"))
 import cube  # noqa: E402
 import kalto  # noqa: E402
-
 
 POLYSIDE = 128
 
@@ -35,24 +34,17 @@ def polys(n):
     print(" ".join("%.9f" % t for t in times))
 
 
-def main():
-    n, mode = int(sys.argv[1]), sys.argv[2]
-    if mode == "poly":
-        polys(n)
-        return
+def examples(n):
+    os.environ["VDEVICE"] = "hpgla4"
     start = time.perf_counter()
-    if mode == "whole":
-        for _ in range(n):
-            with kalto.device("hpgla4", output=os.devnull):
-                cube.draw()
-                kalto.getkey()
-    else:
-        with kalto.device("hpgla4", output=os.devnull):
-            for _ in range(n):
-                cube.draw()
-                kalto.getkey()
+    for _ in range(n):
+        kalto.voutput(os.devnull)  # taken by the example's start
+        cube.main()
     print("%.9f" % ((time.perf_counter() - start) / n))
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[2:] == ["poly"]:
+        polys(int(sys.argv[1]))
+    else:
+        examples(int(sys.argv[1]))

@@ -2,8 +2,9 @@
 
 Each call goes to the library's guarded twin (trymove for move...), so that a
 fatal error raises Error instead of ending the process. The bindings are made
-from PROTOTYPES, the header's declarations copied as they stand: the C types
-decide how each argument is converted and what the call returns.
+from the declarations the loaded library gives (getcalldeclaration, from the
+table of kalto.h): the C types decide how each argument is converted and what
+the call returns, so the package binds exactly the calls of its library.
 
 Arguments: a double takes any real number (int, float, NumPy scalars); an int
 takes an integer that fits in a C int (bool included); a string takes str
@@ -25,99 +26,6 @@ import sys
 
 from ._library import load
 
-# The declarations of kalto.h with a guarded twin (kaltomain is the
-# application's own, not the library's), in the header's order.
-PROTOTYPES = """
-void vstart(const char *name);
-void vnewdev(const char *name);
-void vexit(void);
-char *getdevicename(char *buf);
-void voutput(const char *path);
-FILE *outputstream(void);
-int getkey(void);
-int checkkey(void);
-int locator(float *x, float *y);
-int slocator(float *x, float *y);
-void clear(void);
-void color(int i);
-void mapcolor(int i, int r, int g, int b);
-int getdepth(void);
-void setautosync(int onoff);
-void vflush(void);
-float getaspectratio(void);
-void getsurfacesize(float *x, float *y);
-void getsurfacefactors(float *x, float *y);
-void prefposition(int x, int y);
-void prefsize(int width, int height);
-void getprefgeometry(int *x, int *y, int *width, int *height);
-void loadmatrix(const Matrix m);
-void multmatrix(const Matrix m);
-void pushmatrix(void);
-void popmatrix(void);
-void getmatrix(Matrix dst);
-void identmatrix(Matrix m);
-void copymatrix(Matrix dst, const Matrix src);
-void copytranspose(Matrix dst, const Matrix src);
-void copyvector(Vector dst, const Vector src);
-void mult4x4(Matrix res, const Matrix a, const Matrix b);
-void multvector(Vector res, const Vector v, const Matrix m);
-void multcolvector(Vector res, const Vector v, const Matrix m);
-void translate(double x, double y, double z);
-void rotate(double angle, int axis);
-void perspective(double fov, double aspect, double near, double far);
-void window(double left, double right, double bottom, double top, double near, double far);
-void ortho(double left, double right, double bottom, double top, double near, double far);
-void ortho2(double left, double right, double bottom, double top);
-void lookat(double vx, double vy, double vz, double px, double py, double pz, double twist);
-void polarview(double dist, double azim, double inc, double twist);
-void up(double x, double y, double z);
-void viewport(double xleft, double xright, double ybottom, double ytop);
-void pushviewport(void);
-void popviewport(void);
-void getviewport(float *xleft, float *xright, float *ybottom, float *ytop);
-void move(double x, double y, double z);
-void move2(double x, double y);
-void rmove(double dx, double dy, double dz);
-void rmove2(double dx, double dy);
-void smove2(double x, double y);
-void rsmove2(double dx, double dy);
-void draw(double x, double y, double z);
-void draw2(double x, double y);
-void rdraw(double dx, double dy, double dz);
-void rdraw2(double dx, double dy);
-void sdraw2(double x, double y);
-void rsdraw2(double dx, double dy);
-void setclip(int onoff);
-void fillmode(int onoff);
-void hatchmode(int onoff);
-void backfacemode(int onoff);
-void backfaceclockwise(int flag);
-void poly(int n, float v[][3]);
-void poly2(int n, float v[][2]);
-void openpoly(void);
-void closepoly(void);
-void rect(double x1, double y1, double x2, double y2);
-void hatchang(double angle);
-void hatchpitch(double pitch);
-void font(const char *name);
-int loadfontfile(const char *name);
-int fontcharcount(void);
-void textsize(double width, double height);
-void textang(double angle);
-void textcentering(int onoff);
-void textfixedwidth(int onoff);
-void getcharsize(char c, float *width, float *height);
-float getfontwidth(void);
-float getfontheight(void);
-void getfontdims(float *width, float *height);
-float strlength(const char *s);
-void drawchar(int c);
-void drawhstr(const char *s);
-void drawstr(const char *s);
-void boxtext(double x, double y, double width, double height, const char *s);
-void boxfit(double width, double height, int n);
-"""
-
 # String parameters that are not text: device names (None reads VDEVICE)
 # and names of files.
 DEVICE_NAMES = {"vstart", "vnewdev"}
@@ -137,9 +45,25 @@ class Error(Exception):
 
 
 _lib = load()
-_lib.getfatalerror.restype = ctypes.c_char_p
-_lib.getfatalerror.argtypes = []
+try:
+    _lib.getfatalerror.restype = ctypes.c_char_p
+    _lib.getfatalerror.argtypes = []
+    _lib.getcalldeclaration.restype = ctypes.c_char_p
+    _lib.getcalldeclaration.argtypes = [ctypes.c_int]
+except AttributeError:
+    raise ImportError("kalto: %s has no guarded calls; it is older than this package" % _lib._name) from None
 _getfatalerror = _lib.getfatalerror
+
+
+def declarations():
+    """The declarations of the calls the library has twins of, in the order
+    of kalto.h's table."""
+    found = []
+    while True:
+        d = _lib.getcalldeclaration(len(found))
+        if d is None:
+            return found
+        found.append(d.decode("ascii") + ";")
 
 # Whether a device is started, as far as these bindings have seen: the
 # context managers of the Pythonic layer ask it.
@@ -400,7 +324,7 @@ def _bind(prototype, namespace):
             passed.append("_%s" % pname)
             outputs.append(("_matrix(_%s)" if count == 16 else "list(_%s)") % pname)
         else:
-            raise TypeError("kalto: no conversion for %s in %s" % (ctype, name))
+            return None  # a call of a newer library: left out, the rest still bound
     restype = _RESULTS[result]
     if restype is not None:
         argtypes.append(ctypes.POINTER(restype))
@@ -450,5 +374,5 @@ _HELPERS = {
 
 
 # Every call, bound here: the package exports these names.
-NAMES = [_bind(p, globals()) for p in PROTOTYPES.strip().splitlines()]
+NAMES = [name for name in (_bind(d, globals()) for d in declarations()) if name is not None]
 __all__ = NAMES + ["Error"]

@@ -11,9 +11,9 @@ from kalto import _calls
 from support import SOURCE_DIR
 
 # Declared, but no library call to guard or bind: the application defines
-# kaltomain, and getfatalerror is how the twins report (kalto.Error carries
-# its message).
-NOT_TWINNED = {"kaltomain", "getfatalerror"}
+# kaltomain; getfatalerror and getcalldeclaration serve the twins and the
+# bindings themselves (kalto.Error carries the message).
+NOT_TWINNED = {"kaltomain", "getfatalerror", "getcalldeclaration"}
 
 
 def header():
@@ -59,14 +59,17 @@ class HeaderCoverage(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertTrue(hasattr(_calls._lib, "try" + name), "no try%s in the library" % name)
 
-    def test_every_call_is_bound_with_the_headers_parameters(self):
-        bound = {_calls.parse(p)[1]: _calls.parse(p) for p in _calls.PROTOTYPES.strip().splitlines()}
-        self.assertEqual(set(bound), set(self.declared) - NOT_TWINNED)
-        for name, declaration in self.declared.items():
-            if name in NOT_TWINNED:
-                continue
+    def test_the_library_gives_the_headers_declarations(self):
+        given = {_calls.parse(d)[1]: _calls.parse(d) for d in _calls.declarations()}
+        self.assertEqual(set(given), set(self.declared) - NOT_TWINNED)
+        for name, parsed in given.items():
             with self.subTest(name=name):
-                self.assertEqual(bound[name], _calls.parse(declaration))
+                self.assertEqual(parsed, _calls.parse(self.declared[name]))
+
+    def test_every_call_is_bound(self):
+        self.assertEqual(set(_calls.NAMES), set(self.declared) - NOT_TWINNED)
+        for name in _calls.NAMES:
+            with self.subTest(name=name):
                 self.assertTrue(callable(getattr(kalto, name)))
                 self.assertIn(name, kalto.__all__)
 
