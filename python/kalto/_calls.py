@@ -19,6 +19,7 @@ returns: getviewport() is (left, right, bottom, top), locator() is
 (x, y, buttons), getmatrix() a 4x4 list; a single value comes alone.
 """
 import ctypes
+import keyword
 import operator
 import os
 import re
@@ -43,6 +44,8 @@ class Error(Exception):
     messages have. The library has been left stopped; the next vstart
     works."""
 
+    __module__ = "kalto"
+
 
 _lib = load()
 try:
@@ -64,6 +67,7 @@ def declarations():
         if d is None:
             return found
         found.append(d.decode("ascii") + ";")
+
 
 # Whether a device is started, as far as these bindings have seen: the
 # context managers of the Pythonic layer ask it.
@@ -259,7 +263,14 @@ _RESULTS = {
 
 
 def _bind(prototype, namespace):
+    """Binds the call prototype declares into namespace and returns its name;
+    None for a call with a type this package does not know (one of a newer
+    library), which is left out."""
     result, name, params = parse(prototype)
+    if result not in _RESULTS:
+        return None
+    # A C parameter named like a Python keyword gets a mark.
+    params = [(ctype, pname + "_" if keyword.iskeyword(pname) else pname) for ctype, pname in params]
     argtypes = []
     args = []       # the Python function's parameters
     prepare = []    # lines run before the call
@@ -324,7 +335,7 @@ def _bind(prototype, namespace):
             passed.append("_%s" % pname)
             outputs.append(("_matrix(_%s)" if count == 16 else "list(_%s)") % pname)
         else:
-            return None  # a call of a newer library: left out, the rest still bound
+            return None
     restype = _RESULTS[result]
     if restype is not None:
         argtypes.append(ctypes.POINTER(restype))

@@ -199,6 +199,18 @@ TEST(GuardedQuery, WritesItsResultOnlyOnSuccess) {
   vexit();
 }
 
+// The table's declarations, in its order, as bindings read them.
+TEST(GuardedTable, GivesEachDeclarationInOrder) {
+  EXPECT_STREQ(getcalldeclaration(0), "void vstart(const char *name)");
+  EXPECT_STREQ(getcalldeclaration(2), "void vexit(void)");
+  EXPECT_STREQ(getcalldeclaration(3), "char * getdevicename(char *buf)");
+  int n = 0;
+  while (getcalldeclaration(n) != nullptr) n++;
+  EXPECT_STREQ(getcalldeclaration(n - 1), "void boxfit(double width, double height, int n)");
+  EXPECT_EQ(getcalldeclaration(-1), nullptr);
+  EXPECT_EQ(getcalldeclaration(1 << 30), nullptr);
+}
+
 // A twin inside a guarded call is an ordinary call of the outer one: its
 // error travels out to the outermost guard, which stops the library once.
 TEST(GuardedNesting, AnInnerTwinsErrorEndsTheOuterCall) {

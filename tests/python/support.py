@@ -14,7 +14,8 @@ BUILD_DIR = os.environ.get("KALTO_TEST_BUILD_DIR", "")
 EXAMPLES_DIR = os.environ.get("KALTO_EXAMPLES_DIR", "")
 PYTHON_EXAMPLES_DIR = os.path.join(SOURCE_DIR, "python", "examples")
 WINDOW_BUILT = os.environ.get("KALTO_WINDOW_BUILT", "1") == "1"
-# What a child process needs to be started like this one.
+PNG_BUILT = os.environ.get("KALTO_PNG_BUILT", "1") == "1"
+# Seconds a child process may take.
 CHILD_TIMEOUT = 60
 
 

@@ -11,7 +11,7 @@ import numpy as np
 
 import kalto
 
-from support import output, temppath
+from support import PNG_BUILT, output, temppath
 
 NAN = math.nan
 
@@ -90,7 +90,7 @@ class LibraryErrors(unittest.TestCase):
         self.assertEqual(output(sample), REFERENCE)
 
     def test_every_picture_is_completed_on_an_error(self):
-        for device in ["hpgla4", "dxy", "svg", "ps", "png"]:
+        for device in ["hpgla4", "dxy", "svg", "ps"] + (["png"] if PNG_BUILT else []):
             with self.subTest(device):
                 clean = output(sample, device)
                 path = temppath()
