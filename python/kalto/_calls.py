@@ -233,6 +233,8 @@ def _matrix(buf):
 # The bindings.
 
 _DECLARATION = re.compile(r"^(.*?\W)(\w+)\((.*)\);$")
+_PARAMETER = re.compile(r"^(.*?)(\w+)((?:\[\d*\])*)$")
+_TYPESPACE = re.compile(r"\s*([*\[])")
 
 
 def parse(prototype):
@@ -242,14 +244,14 @@ def parse(prototype):
     parsed = []
     if params != "void":
         for p in params.split(","):
-            pm = re.match(r"^(.*?)(\w+)((?:\[\d*\])*)$", p.strip())
+            pm = _PARAMETER.match(p.strip())
             parsed.append((_ctype(pm.group(1) + pm.group(3)), pm.group(2)))
     return _ctype(result), name, parsed
 
 
 def _ctype(text):
     """A C type written one way: "const char*", "float[][3]"."""
-    return re.sub(r"\s*([*\[])", r"\1", " ".join(text.split())).strip()
+    return _TYPESPACE.sub(r"\1", " ".join(text.split())).strip()
 
 
 _RESULTS = {
@@ -262,10 +264,10 @@ _RESULTS = {
 }
 
 
-def _bind(prototype, namespace):
-    """Binds the call prototype declares into namespace and returns its name;
-    None for a call with a type this package does not know (one of a newer
-    library), which is left out."""
+def _bind(prototype, scope):
+    """(name, source) of the Python function for the call prototype
+    declares, its twin put into scope; None for a call with a type this
+    package does not know (one of a newer library), which is left out."""
     result, name, params = parse(prototype)
     if result not in _RESULTS:
         return None
@@ -350,40 +352,51 @@ def _bind(prototype, namespace):
     twin = getattr(_lib, "try" + name)
     twin.argtypes = argtypes
     twin.restype = ctypes.c_int
+    scope["_try_" + name] = twin
 
+    call = "_try_%s(%s)" % (name, ", ".join(passed))
     lines = ["def %s(%s):" % (name, ", ".join(args))]
     lines += ["    " + p for p in prepare]
     if checked:
         lines += ["    try:",
-                  "        _r = _twin(%s)" % ", ".join(passed),
+                  "        _r = " + call,
                   "    except _ArgumentError:",
                   "        _badarguments(%r, %r, (%s,))" % (name, checked, ", ".join(a for _, a in checked))]
     else:
-        lines.append("    _r = _twin(%s)" % ", ".join(passed))
+        lines.append("    _r = " + call)
     lines += ["    if _r:", "        _fail()"]
     if name in ("vstart", "vnewdev", "vexit"):
         lines.append("    _state['started'] = %s" % (name != "vexit"))
     if outputs:
         lines.append("    return " + (outputs[0] if len(outputs) == 1 else "(%s)" % ", ".join(outputs)))
-    scope = dict(_HELPERS, _twin=twin)
-    exec("\n".join(lines), scope)
-    function = scope[name]
-    function.__qualname__ = name
-    function.__module__ = "kalto"
-    function.__doc__ = "%s (kalto.h)" % prototype.strip()
-    namespace[name] = function
-    return name
+    return name, "\n".join(lines)
 
 
-_HELPERS = {
-    "_points": _points, "_int": _int, "_axis": _axis, "_char": _char, "_text": _text,
-    "_devicename": _devicename, "_filename": _filename, "_floats": _floats, "_matrix": _matrix,
-    "_badarguments": _badarguments, "_fail": _fail, "_state": state, "_ArgumentError": ctypes.ArgumentError,
-    "_byref": ctypes.byref, "_buffer": ctypes.create_string_buffer,
-    "_c_float": ctypes.c_float, "_c_int": ctypes.c_int, "_c_char_p": ctypes.c_char_p, "_c_void_p": ctypes.c_void_p,
-}
+def _bindall(namespace):
+    """Binds every call the library declares into namespace, compiled in one
+    go; returns their names."""
+    scope = {
+        "_points": _points, "_int": _int, "_axis": _axis, "_char": _char, "_text": _text,
+        "_devicename": _devicename, "_filename": _filename, "_floats": _floats, "_matrix": _matrix,
+        "_badarguments": _badarguments, "_fail": _fail, "_state": state, "_ArgumentError": ctypes.ArgumentError,
+        "_byref": ctypes.byref, "_buffer": ctypes.create_string_buffer,
+        "_c_float": ctypes.c_float, "_c_int": ctypes.c_int, "_c_char_p": ctypes.c_char_p, "_c_void_p": ctypes.c_void_p,
+    }
+    bound = {}
+    for declaration in declarations():
+        made = _bind(declaration, scope)
+        if made is not None:
+            bound[made[0]] = (declaration, made[1])
+    exec("\n\n".join(source for _, source in bound.values()), scope)
+    for name, (declaration, _) in bound.items():
+        function = scope[name]
+        function.__qualname__ = name
+        function.__module__ = "kalto"
+        function.__doc__ = "%s (kalto.h)" % declaration
+        namespace[name] = function
+    return list(bound)
 
 
 # Every call, bound here: the package exports these names.
-NAMES = [name for name in (_bind(d, globals()) for d in declarations()) if name is not None]
+NAMES = _bindall(globals())
 __all__ = NAMES + ["Error"]

@@ -5,7 +5,6 @@ package's folder; the library installed with the package (cmake --install
 records its path in _installed.py); the system's library path.
 """
 import ctypes
-import ctypes.util
 import os
 
 LIBRARY_NAME = "libkalto.so"
@@ -24,6 +23,7 @@ def _candidates():
         pass
     else:
         yield _installed.LIBRARY
+    import ctypes.util  # only here: it brings much with it
     found = ctypes.util.find_library("kalto")
     if found:
         yield found
