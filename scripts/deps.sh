@@ -4,7 +4,7 @@
 set -eu
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core hershey-fonts-data
-  xvfb xdotool hp2xx libplot-dev librsvg2-bin ghostscript libxml2-utils"
+  libpolyclipping-dev xvfb xdotool hp2xx libplot-dev librsvg2-bin ghostscript libxml2-utils"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
