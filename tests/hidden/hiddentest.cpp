@@ -1,0 +1,72 @@
+#include "tests/hidden/hiddentest.h"
+
+namespace kaltotest {
+
+std::vector<Stroke> strokes;
+std::vector<FillCall> fillcalls;
+
+namespace {
+
+int currentcolor = 0;
+
+int recorddraw(int x, int y) {
+  strokes.push_back({currentcolor, kalto::devstate.cpvx, kalto::devstate.cpvy, x, y});
+  return 0;
+}
+
+int recordfill(int n, const int16_t *x, const int16_t *y) {
+  FillCall f{currentcolor, {}};
+  for (int i = 0; i < n; i++) f.points.emplace_back(x[i], y[i]);
+  fillcalls.push_back(f);
+  return 0;
+}
+
+int recordcolor(int c) {
+  currentcolor = c;
+  return 0;
+}
+
+}  // namespace
+
+std::ostream &operator<<(std::ostream &os, const Stroke &s) {
+  return os << "colour " << s.color << " (" << s.x0 << "," << s.y0 << ")->(" << s.x1 << "," << s.y1 << ")";
+}
+
+void HiddenTest::SetUp() {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  voutput("/dev/null");
+  vstart("hpgla4");
+  kalto::devstate.drv.Ddraw = recorddraw;
+  kalto::devstate.drv.Dfill = recordfill;
+  kalto::devstate.drv.Dcolor = recordcolor;
+  kalto::devstate.sizex = kalto::devstate.sizey = SIZE;
+  kalto::devstate.sizesx = kalto::devstate.sizesy = SIZE;
+  viewport(-1, 1, -1, 1);
+  color(1);
+  strokes.clear();
+  fillcalls.clear();
+}
+
+void HiddenTest::TearDown() {
+  if (kalto::devstate.initialised) vexit();
+}
+
+std::vector<Stroke> HiddenTest::ofcolor(int c) {
+  std::vector<Stroke> out;
+  for (const Stroke &s : strokes)
+    if (s.color == c) out.push_back(s);
+  return out;
+}
+
+void drawpolygon(const Polygon3 &p) {
+  std::vector<float> v;
+  for (const Point3 &q : p) v.insert(v.end(), q.begin(), q.end());
+  poly(static_cast<int>(p.size()), reinterpret_cast<float(*)[3]>(v.data()));
+}
+
+void drawline(const Point3 &a, const Point3 &b) {
+  move(a[0], a[1], a[2]);
+  draw(b[0], b[1], b[2]);
+}
+
+}  // namespace kaltotest
