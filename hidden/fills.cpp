@@ -37,11 +37,21 @@ IntPoint topoint(double x, double y) {
   return IntPoint(scaled(x), scaled(y));
 }
 
-Path topath(const FlatPoint *v, uint32_t n) {
+// An outline as paths that all turn the same way, so that under the nonzero
+// rule the parts of different outlines add up where they overlap instead of
+// cancelling. A concave outline may wind both ways: Clipper resolves it.
+void addpaths(const FlatPoint *v, uint32_t n, bool convex, Paths &out) {
   Path p;
   p.reserve(n);
   for (uint32_t i = 0; i < n; i++) p.push_back(topoint(v[i].x, v[i].y));
-  return p;
+  if (!convex) {
+    Paths simple;
+    ClipperLib::SimplifyPolygon(p, simple, ClipperLib::pftNonZero);
+    out.insert(out.end(), simple.begin(), simple.end());
+    return;
+  }
+  if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
+  out.push_back(std::move(p));
 }
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -172,16 +182,17 @@ bool cutfill(const SceneFill &f, const Scene &s, OccluderGrid &grid) {
       if (p.convex && q.convex &&
           separated(outlines + p.first, p.n, part.data(), static_cast<uint32_t>(part.size())))
         return;
-      front.push_back(topath(part.data(), static_cast<uint32_t>(part.size())));
+      addpaths(part.data(), static_cast<uint32_t>(part.size()), q.convex, front);
     });
-    const Path piece = topath(outlines + p.first, p.n);
+    Paths piece;
+    addpaths(outlines + p.first, p.n, p.convex, piece);
     if (front.empty()) {
-      shows.push_back(piece);
+      shows.insert(shows.end(), piece.begin(), piece.end());
       continue;
     }
     covered = true;
     ClipperLib::Clipper c;
-    c.AddPath(piece, ClipperLib::ptSubject, true);
+    c.AddPaths(piece, ClipperLib::ptSubject, true);
     c.AddPaths(front, ClipperLib::ptClip, true);
     Paths rest;
     c.Execute(ClipperLib::ctDifference, rest, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
