@@ -121,6 +121,33 @@ const CutCase cutcases[] = {
      {{2, {piece(2, 100, 750, 900, 750)}},
       {3, {piece(3, 100, 750, 900, 750)}},
       {4, {piece(4, 100, 749, 250, 749), piece(4, 750, 749, 900, 749)}}}},
+    {"NonPlanarQuadHidesAsTwoTriangles",
+     [] {
+       // One corner raised: it hides as (v0, v1, v2) and (v0, v2, v3). Over
+       // the second, in the plane z = 0.4 (x + 0.5), the line is in front
+       // from x = -0.125 on.
+       drawpolygon({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0.4f}, {-0.5f, 0.5f, 0}});
+       color(2);
+       drawline({-0.8f, 0.3f, 0.15f}, {0.8f, 0.3f, 0.15f});
+     },
+     {{2, {piece(2, 100, 650, 250, 650), piece(2, dev(-0.125), 650, 900, 650)}}}},
+    {"BackFaceHidesUndrawn",
+     [] {
+       backfacemode(1);
+       drawpolygon({{-0.2f, -0.5f, 0}, {-0.2f, 0.5f, 0}, {0.3f, 0.5f, 0}, {0.3f, -0.5f, 0}});  // clockwise
+       color(2);
+       drawline({-0.8f, 0, 0.5f}, {0.8f, 0, 0.5f});
+     },
+     {{1, {}}, {2, {piece(2, dev(-0.8), 500, dev(-0.2), 500), piece(2, dev(0.3), 500, dev(0.8), 500)}}}},
+    {"OutlinedRectHides",
+     [] {
+       rect(-0.2, -0.5, 0.3, 0.5);
+       color(2);
+       drawline({-0.8f, 0, 0.5f}, {0.8f, 0, 0.5f});
+     },
+     {{1, {piece(1, 400, 250, 650, 250), piece(1, 650, 250, 650, 750), piece(1, 650, 750, 400, 750),
+           piece(1, 400, 750, 400, 250)}},
+      {2, {piece(2, dev(-0.8), 500, dev(-0.2), 500), piece(2, dev(0.3), 500, dev(0.8), 500)}}}},
     {"PolygonEdgeOn",
      [] {
        drawpolygon({{0, -0.5f, -0.5f}, {0, 0.5f, -0.5f}, {0, 0.5f, 0.5f}, {0, -0.5f, 0.5f}});

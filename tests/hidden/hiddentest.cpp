@@ -5,24 +5,41 @@ namespace kaltotest {
 std::vector<Stroke> strokes;
 std::vector<FillCall> fillcalls;
 
+int devicecolor = 0;
+std::vector<std::size_t> clears;
+int hardwaretext = 0;
+
 namespace {
 
-int currentcolor = 0;
-
 int recorddraw(int x, int y) {
-  strokes.push_back({currentcolor, kalto::devstate.cpvx, kalto::devstate.cpvy, x, y});
+  strokes.push_back({devicecolor, kalto::devstate.cpvx, kalto::devstate.cpvy, x, y});
   return 0;
 }
 
 int recordfill(int n, const int16_t *x, const int16_t *y) {
-  FillCall f{currentcolor, {}};
+  FillCall f{devicecolor, {}};
   for (int i = 0; i < n; i++) f.points.emplace_back(x[i], y[i]);
   fillcalls.push_back(f);
   return 0;
 }
 
 int recordcolor(int c) {
-  currentcolor = c;
+  devicecolor = c;
+  return 0;
+}
+
+int recordclear() {
+  clears.push_back(strokes.size());
+  return 0;
+}
+
+int recordchar(int) {
+  hardwaretext++;
+  return 0;
+}
+
+int recordstring(const char *) {
+  hardwaretext++;
   return 0;
 }
 
@@ -32,19 +49,30 @@ std::ostream &operator<<(std::ostream &os, const Stroke &s) {
   return os << "colour " << s.color << " (" << s.x0 << "," << s.y0 << ")->(" << s.x1 << "," << s.y1 << ")";
 }
 
-void HiddenTest::SetUp() {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+void HiddenTest::startrecording() {
+  if (kalto::devstate.initialised) vexit();  // before voutput, which the stop would forget
   voutput("/dev/null");
   vstart("hpgla4");
-  kalto::devstate.drv.Ddraw = recorddraw;
-  kalto::devstate.drv.Dfill = recordfill;
-  kalto::devstate.drv.Dcolor = recordcolor;
+  kalto::DriverEntry &d = kalto::devstate.drv;
+  d.Ddraw = recorddraw;
+  d.Dfill = recordfill;
+  d.Dcolor = recordcolor;
+  d.Dclear = recordclear;
+  d.Dchar = recordchar;
+  d.Dstring = recordstring;
   kalto::devstate.sizex = kalto::devstate.sizey = SIZE;
   kalto::devstate.sizesx = kalto::devstate.sizesy = SIZE;
   viewport(-1, 1, -1, 1);
   color(1);
   strokes.clear();
   fillcalls.clear();
+  clears.clear();
+  hardwaretext = 0;
+}
+
+void HiddenTest::SetUp() {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  startrecording();
 }
 
 void HiddenTest::TearDown() {

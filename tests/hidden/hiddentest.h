@@ -25,6 +25,9 @@ struct FillCall {
 
 extern std::vector<Stroke> strokes;
 extern std::vector<FillCall> fillcalls;
+extern int devicecolor;                // the colour the device was last set to
+extern std::vector<std::size_t> clears;  // strokes drawn before each Dclear
+extern int hardwaretext;               // Dchar and Dstring calls
 
 using Point3 = std::array<float, 3>;
 using Polygon3 = std::vector<Point3>;
@@ -35,6 +38,8 @@ class HiddenTest : public ::testing::Test {
   static constexpr int SIZE = 1000;
   void SetUp() override;
   void TearDown() override;
+  // Starts the recording device (again: vstart installs the driver anew).
+  static void startrecording();
 
   // The strokes drawn in colour c, in order.
   static std::vector<Stroke> ofcolor(int c);
