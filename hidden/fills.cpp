@@ -119,8 +119,10 @@ void fillpath(const Path &path) {
 void fillregions(const ClipperLib::PolyNode &parent, int cuts);
 
 // An outline with its holes. A device fill is one outline of at most
-// MAXDEVVERTS points, so a region with a hole is cut through the hole, and
-// one with too many points through its middle, until every piece fits.
+// MAXDEVVERTS points, so a region with holes is cut in two through the hole
+// in the middle (a hole that is cut is no longer a hole, and each half keeps at
+// most half of the others), and one with too many points through the middle
+// of its points, until every piece fits.
 void fillregion(const Paths &region, int cuts) {
   std::size_t points = 0;
   for (const Path &p : region) points += p.size();
@@ -129,20 +131,25 @@ void fillregion(const Paths &region, int cuts) {
     return;
   }
   if (cuts >= MAXFILLCUTS) return;
-  const auto xrange = [](const Path &p, ClipperLib::cInt &lo, ClipperLib::cInt &hi) {
-    lo = hi = p[0].X;
+  const auto middle = [](const Path &p) {
+    ClipperLib::cInt lo = p[0].X, hi = lo;
     for (const IntPoint &q : p) lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+    return lo + (hi - lo) / 2;
   };
-  ClipperLib::cInt lo, hi, cutlo, cuthi;
-  xrange(region[0], lo, hi);
-  if (region.size() > 1)
-    xrange(region[1], cutlo, cuthi);
-  else
-    cutlo = lo, cuthi = hi;
-  const ClipperLib::cInt cut = cutlo + (cuthi - cutlo) / 2;
-  ClipperLib::cInt bottom = region[0][0].Y, top = bottom;
-  for (const IntPoint &q : region[0]) bottom = std::min(bottom, q.Y), top = std::max(top, q.Y);
-  for (const auto &[from, to] : {std::pair{lo - 1, cut}, std::pair{cut, hi + 1}}) {
+  std::vector<ClipperLib::cInt> at;
+  if (region.size() > 1) {
+    for (std::size_t h = 1; h < region.size(); h++) at.push_back(middle(region[h]));
+  } else {
+    for (const IntPoint &q : region[0]) at.push_back(q.X);
+  }
+  std::nth_element(at.begin(), at.begin() + at.size() / 2, at.end());
+  const ClipperLib::cInt cut = at[at.size() / 2];
+  ClipperLib::cInt left = region[0][0].X, right = left, bottom = region[0][0].Y, top = bottom;
+  for (const IntPoint &q : region[0]) {
+    left = std::min(left, q.X), right = std::max(right, q.X);
+    bottom = std::min(bottom, q.Y), top = std::max(top, q.Y);
+  }
+  for (const auto &[from, to] : {std::pair{left - 1, cut}, std::pair{cut, right + 1}}) {
     ClipperLib::Clipper c;
     c.AddPaths(region, ClipperLib::ptSubject, true);
     c.AddPath(Path{IntPoint(from, bottom - 1), IntPoint(to, bottom - 1), IntPoint(to, top + 1), IntPoint(from, top + 1)},

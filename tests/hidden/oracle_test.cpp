@@ -85,6 +85,19 @@ std::vector<Face> soup(int n, Random &rnd) {
   return faces;
 }
 
+// A star of the largest polygon, 128 vertices, in a tilted plane, among
+// random triangles that cross it.
+std::vector<Face> star(Random &rnd) {
+  Face f;
+  for (int i = 0; i < 128; i++) {
+    const double a = 2 * M_PI * i / 128, r = i % 2 ? 0.45 : 1.1;
+    f.push_back({r * std::cos(a), r * std::sin(a), 0.3 * r * std::cos(a)});
+  }
+  std::vector<Face> faces = soup(8, rnd);
+  faces.insert(faces.begin(), f);
+  return faces;
+}
+
 struct OracleScene {
   const char *name;
   std::function<void()> view;
@@ -110,6 +123,8 @@ std::vector<OracleScene> scenes() {
       withlines({"IntersectingTriangles", [] { perspective(50, 1, 1, 10), polarview(4, 40, 50, 0); },
                  soup(25, rnd), {}, 1000},
                 25, 1.0, 17),
+      withlines({"Star128", [] { perspective(50, 1, 1, 10), polarview(4, 20, 30, 0); }, star(rnd), {}, 1000},
+                30, 1.2, 19),
   };
 }
 

@@ -115,7 +115,8 @@ void ZBuffer::render() {
         if (d < depth_[k]) depth_[k] = d, front_[k] = static_cast<int>(i);
       }
   }
-  // Pixels an edge of their front polygon passes through.
+  // Pixels an edge passes through that is not behind the polygon in front
+  // there: a sliver thinner than a pixel may own no pixel of its own.
   for (std::size_t i = 0; i < faces_.size(); i++) {
     const Face &f = faces_[i];
     const std::size_t n = f.screen.size();
@@ -130,7 +131,8 @@ void ZBuffer::render() {
             const int rr = r + dr, cc = c + dc;
             if (rr < 0 || cc < 0 || rr >= size_ || cc >= size_) continue;
             const std::size_t k = static_cast<std::size_t>(rr) * size_ + cc;
-            if (front_[k] == static_cast<int>(i)) edge_[k] = 1;
+            const double cx = (cc + 0.5) * pixel_, cy = (rr + 0.5) * pixel_;
+            if (front_[k] == static_cast<int>(i) || front_[k] == -1 || depthon(f, cx, cy) < depth_[k]) edge_[k] = 1;
           }
       }
     }
