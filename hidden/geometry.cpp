@@ -57,7 +57,7 @@ bool convexoutline(const ScreenPoint *p, int n) {
 
 // The plane z = a x + b y + c that fits pts best (Newell's normal through
 // their centroid). False when the picture is too thin to hide anything.
-bool fitplane(const ScreenPoint *p, int n, double *a, double *b, double *c) {
+bool fitplane(const ScreenPoint *p, int n, double *a, double *b, double *c, bool *ccw) {
   double cx = 0, cy = 0, cz = 0;
   for (int i = 0; i < n; i++) cx += p[i].x, cy += p[i].y, cz += p[i].z;
   cx /= n, cy /= n, cz /= n;
@@ -72,14 +72,16 @@ bool fitplane(const ScreenPoint *p, int n, double *a, double *b, double *c) {
   }
   // nz is twice the signed area.
   if (!(std::fabs(nz) > EDGETOL * perimeter)) return false;
+  *ccw = nz > 0.0;
   *a = -nx / nz;
   *b = -ny / nz;
   *c = cz - *a * cx - *b * cy;
   return std::isfinite(*a) && std::isfinite(*b) && std::isfinite(*c);
 }
 
-void addpiece(const ScreenPoint *p, int n, uint32_t polygon, bool convex, double a, double b, double c, Scene &s) {
-  Occluder o{static_cast<uint32_t>(s.outlines.size()), static_cast<uint32_t>(n), polygon, convex, a, b, c,
+void addpiece(const ScreenPoint *p, int n, uint32_t polygon, bool convex, bool ccw, double a, double b, double c,
+              Scene &s) {
+  Occluder o{static_cast<uint32_t>(s.outlines.size()), static_cast<uint32_t>(n), polygon, convex, ccw, a, b, c,
              p[0].x, p[0].y, p[0].x, p[0].y};
   for (int i = 0; i < n; i++) {
     s.outlines.push_back(FlatPoint{p[i].x, p[i].y});
@@ -106,6 +108,20 @@ bool boxrange(const Occluder &o, const ScreenPoint &s0, double dx, double dy, do
   };
   return side(-dx, s0.x - o.minx) && side(dx, o.maxx - s0.x) && side(-dy, s0.y - o.miny) &&
          side(dy, o.maxy - s0.y) && *lo < *hi;
+}
+
+// Whether the segment lies wholly outside one of a convex outline's edges
+// (or along it): then it does not enter the outline. Most of the occluders
+// near a line of a mesh are its neighbours, which it only touches.
+bool outsideanedge(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, const ScreenPoint &s1) {
+  const double inward = o.counterclockwise ? 1.0 : -1.0;
+  for (uint32_t i = 0; i < o.n; i++) {
+    const FlatPoint &a = v[i], &b = v[i + 1 < o.n ? i + 1 : 0];
+    const double ex = b.x - a.x, ey = b.y - a.y, near2 = EDGETOL * EDGETOL * (ex * ex + ey * ey);
+    const double c0 = inward * cross(ex, ey, s0.x - a.x, s0.y - a.y), c1 = inward * cross(ex, ey, s1.x - a.x, s1.y - a.y);
+    if ((c0 <= 0.0 || c0 * c0 <= near2) && (c1 <= 0.0 || c1 * c1 <= near2)) return true;
+  }
+  return false;
 }
 
 // Distance from (x, y) to the outline's nearest edge.
@@ -174,7 +190,8 @@ void addoccluders(const ScreenPoint *pts, int n, uint32_t polygon, Scene &s) {
     if (m == 0 || pts[i].x != p[m - 1].x || pts[i].y != p[m - 1].y) p[m++] = pts[i];
   while (m > 1 && p[m - 1].x == p[0].x && p[m - 1].y == p[0].y) m--;
   double a, b, c;
-  if (m < 3 || !fitplane(p, m, &a, &b, &c)) return;  // seen edge-on
+  bool ccw;
+  if (m < 3 || !fitplane(p, m, &a, &b, &c, &ccw)) return;  // seen edge-on
 
   double stray = 0.0;
   for (int i = 0; i < m; i++) {
@@ -183,14 +200,14 @@ void addoccluders(const ScreenPoint *pts, int n, uint32_t polygon, Scene &s) {
   }
   const bool convex = convexoutline(p, m);
   if (stray <= DEPTHTOL || !convex) {
-    addpiece(p, m, polygon, convex, a, b, c, s);
+    addpiece(p, m, polygon, convex, ccw, a, b, c, s);
     return;
   }
   // A convex polygon that is not planar hides as the fan of triangles its
   // vertices span; a concave one hides as its best plane.
   for (int i = 1; i + 1 < m; i++) {
     const ScreenPoint t[3] = {p[0], p[i], p[i + 1]};
-    if (fitplane(t, 3, &a, &b, &c)) addpiece(t, 3, polygon, true, a, b, c, s);
+    if (fitplane(t, 3, &a, &b, &c, &ccw)) addpiece(t, 3, polygon, true, ccw, a, b, c, s);
   }
 }
 
@@ -210,6 +227,11 @@ int winding(const FlatPoint *v, uint32_t n, double x, double y) {
 
 void hiddenparts(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, const ScreenPoint &s1, double len,
                  CutScratch &work, std::vector<Interval> &hidden) {
+  // The grid hands over every occluder near the segment's cells; most miss
+  // the segment's own box.
+  if (std::max(s0.x, s1.x) < o.minx || std::min(s0.x, s1.x) > o.maxx || std::max(s0.y, s1.y) < o.miny ||
+      std::min(s0.y, s1.y) > o.maxy)
+    return;
   // Depth against the plane grows linearly along the segment.
   const double f0 = depthoff(o, s0), f1 = depthoff(o, s1);
   if (!(f0 > 0.0 || f1 > 0.0)) return;                                // in front of the plane
@@ -221,6 +243,7 @@ void hiddenparts(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, c
     hi = f0 / (f0 - f1);
   const double dx = s1.x - s0.x, dy = s1.y - s0.y;
   if (!boxrange(o, s0, dx, dy, &lo, &hi)) return;
+  if (o.convex && outsideanedge(o, v, s0, s1)) return;
 
   // Split the stretch wherever the segment's line meets the outline; between
   // two splits the segment is wholly inside or wholly outside.

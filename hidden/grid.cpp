@@ -4,10 +4,11 @@
 namespace kalto {
 namespace {
 
-// The level of a box `extent` wide: the finest whose cells are no smaller.
+// The level of a box `extent` wide: the finest whose cells are at least half
+// as large, so that it spans at most three cells each way.
 int levelfor(double extent, double side, int finest) {
   if (!(extent > 0.0)) return finest;
-  const int l = static_cast<int>(std::floor(std::log2(side / extent)));
+  const int l = static_cast<int>(std::floor(std::log2(side / extent))) + 1;
   return std::clamp(l, 0, finest);
 }
 

@@ -1,8 +1,8 @@
 // The spatial index over the occluders' boxes in the picture: a stack of
 // grids, each twice as fine as the one above it. An occluder lives on the
-// finest level whose cells are at least as large as its box, so it touches at
-// most four cells there, and the index holds at most four entries for each
-// occluder however large the scene: memory stays linear. A query walks each
+// finest level whose cells are at least half as large as its box, so it
+// touches at most nine cells there, and the index holds at most nine entries
+// for each occluder however large the scene: memory stays linear. A query walks each
 // level's cells along a segment (or across a box) and reports every occluder
 // whose box it may meet, once.
 #ifndef KALTO_HIDDEN_GRID_H

@@ -66,6 +66,7 @@ struct Occluder {
   uint32_t first, n;
   uint32_t polygon;  // the polygon it is a piece of
   bool convex;
+  bool counterclockwise;  // as it turns in the picture, y up
   double a, b, c;
   double minx, miny, maxx, maxy;
 };
