@@ -39,6 +39,12 @@ static const double TEXTSIZE = 0.02;
 /* Side of the window of the window workload, in pixels. */
 enum { WINDOWSIDE = 500 };
 
+/* The hidden-line workload's view of both meshes: perspective(MESHFOV, 1,
+ * MESHNEAR, MESHFAR), then polarview(MESHDISTANCE, MESHAZIMUTH,
+ * MESHINCIDENCE, 0). */
+static const double MESHFOV = 40, MESHNEAR = 1, MESHFAR = 20;
+static const double MESHDISTANCE = 3.5, MESHAZIMUTH = 30, MESHINCIDENCE = 60;
+
 /* Meshes of the hidden-line workload, as arrays of triangles (nine floats
  * each, counterclockwise seen from outside), allocated with malloc; *count is
  * set to the number of triangles.
