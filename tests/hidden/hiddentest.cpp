@@ -1,5 +1,7 @@
 #include "tests/hidden/hiddentest.h"
 
+#include <cmath>
+
 namespace kaltotest {
 
 std::vector<Stroke> strokes;
@@ -45,6 +47,15 @@ int recordstring(const char *) {
 
 }  // namespace
 
+double area(const FillCall &f) {
+  double a = 0;
+  for (std::size_t i = 0; i < f.points.size(); i++) {
+    const auto &p = f.points[i], &q = f.points[(i + 1) % f.points.size()];
+    a += double(p.first) * q.second - double(q.first) * p.second;
+  }
+  return std::fabs(a) / 2;
+}
+
 std::ostream &operator<<(std::ostream &os, const Stroke &s) {
   return os << "colour " << s.color << " (" << s.x0 << "," << s.y0 << ")->(" << s.x1 << "," << s.y1 << ")";
 }
@@ -83,6 +94,13 @@ std::vector<Stroke> HiddenTest::ofcolor(int c) {
   std::vector<Stroke> out;
   for (const Stroke &s : strokes)
     if (s.color == c) out.push_back(s);
+  return out;
+}
+
+std::vector<FillCall> HiddenTest::fillsof(int c) {
+  std::vector<FillCall> out;
+  for (const FillCall &f : fillcalls)
+    if (f.color == c) out.push_back(f);
   return out;
 }
 

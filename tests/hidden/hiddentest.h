@@ -23,6 +23,9 @@ struct FillCall {
   std::vector<std::pair<int, int>> points;
 };
 
+// The area a fill's outline encloses, in square device units.
+double area(const FillCall &f);
+
 extern std::vector<Stroke> strokes;
 extern std::vector<FillCall> fillcalls;
 extern int devicecolor;                // the colour the device was last set to
@@ -41,8 +44,9 @@ class HiddenTest : public ::testing::Test {
   // Starts the recording device (again: vstart installs the driver anew).
   static void startrecording();
 
-  // The strokes drawn in colour c, in order.
+  // The strokes drawn in colour c, in order, and the fills.
   static std::vector<Stroke> ofcolor(int c);
+  static std::vector<FillCall> fillsof(int c);
 };
 
 // poly() of a vertex list; move and draw.

@@ -60,22 +60,15 @@ TEST_F(HiddenTest, AFillWithManyHolesComesInPieces) {
       drawpolygon({{x, y, 0}, {x + 0.04f, y, 0}, {x, y + 0.04f, 0}});
     }
   hiddenlines(0);
-  double area = 0;
-  int pieces = 0;
-  for (const FillCall &f : fillcalls) {
-    if (f.color != 2) continue;
-    pieces++;
+  const std::vector<FillCall> back = fillsof(2);
+  EXPECT_GT(back.size(), 20u);
+  double shown = 0;
+  for (const FillCall &f : back) {
     EXPECT_LE(f.points.size(), static_cast<std::size_t>(kalto::MAXDEVVERTS));
-    double a = 0;
-    for (std::size_t i = 0; i < f.points.size(); i++) {
-      const auto &p = f.points[i], &q = f.points[(i + 1) % f.points.size()];
-      a += double(p.first) * q.second - double(q.first) * p.second;
-    }
-    area += std::fabs(a) / 2;
+    shown += area(f);
   }
   // Each triangle is 20 x 20 units; device rounding moves each edge by half a unit.
-  EXPECT_GT(pieces, 20);
-  EXPECT_NEAR(area, 900.0 * 900 - 400 * 200.0, 400 * 30.0);
+  EXPECT_NEAR(shown, 900.0 * 900 - 400 * 200.0, 400 * 30.0);
 }
 
 }  // namespace

@@ -214,22 +214,15 @@ TEST_F(HiddenTest, AFillShowsOnlyItsVisiblePart) {
   color(3);
   drawpolygon({{-0.2f, -0.2f, 0}, {0.2f, -0.2f, 0}, {0.2f, 0.2f, 0}, {-0.2f, 0.2f, 0}});
   hiddenlines(0);
-  double area = 0;
-  int pieces = 0;
-  for (const FillCall &f : fillcalls) {
-    if (f.color != 2) continue;
-    pieces++;
-    double a = 0;
-    for (std::size_t i = 0; i < f.points.size(); i++) {
-      const auto &p = f.points[i], &q = f.points[(i + 1) % f.points.size()];
-      a += double(p.first) * q.second - double(q.first) * p.second;
-      // No piece reaches into the front square (device 400..600).
-      EXPECT_FALSE(p.first > 401 && p.first < 599 && p.second > 401 && p.second < 599);
-    }
-    area += std::fabs(a) / 2;
+  const std::vector<FillCall> back = fillsof(2);
+  EXPECT_GE(back.size(), 2u);
+  double shown = 0;
+  for (const FillCall &f : back) {
+    shown += area(f);
+    // No piece reaches into the front square (device 400..600).
+    for (const auto &[x, y] : f.points) EXPECT_FALSE(x > 401 && x < 599 && y > 401 && y < 599);
   }
-  EXPECT_GE(pieces, 2);
-  EXPECT_NEAR(area, 600.0 * 600 - 200.0 * 200, 600);
+  EXPECT_NEAR(shown, 600.0 * 600 - 200.0 * 200, 600);
   // The front square is filled whole, as without the mode.
   ASSERT_EQ(ofcolor(3).size(), 0u);
   EXPECT_EQ(fillcalls.back().color, 3);
