@@ -40,13 +40,6 @@ void addsegment(const Vector p0, const Vector p1) {
   scene.segments.push_back(s);
 }
 
-void tovector(Vector v, const ClipPoint &p) {
-  v[0] = static_cast<float>(p.x);
-  v[1] = static_cast<float>(p.y);
-  v[2] = static_cast<float>(p.z);
-  v[3] = static_cast<float>(p.w);
-}
-
 ClipPoint clipped[MAXDEVVERTS];
 ScreenPoint pictured[MAXDEVVERTS];
 

@@ -14,7 +14,7 @@ namespace {
 bool drawing = false;
 OccluderGrid grid;
 CutScratch work;
-std::vector<Interval> hiddenstretches, visible;
+SceneArray<Interval> hiddenstretches, visible;
 
 // Shorter segments are tested as the single point they show as.
 constexpr double POINTLENGTH = 1e-9;
@@ -53,11 +53,7 @@ void pieceend(Vector out, const SceneSegment &s, double t, double u0, double u1,
   // Along the picture the fraction t of the way is not the fraction of the
   // way in clip coordinates: the perspective division weighs it by w.
   const double f = t * w0 / ((1.0 - t) * w1 + t * w0);
-  const ClipPoint p = along(s, u0 + f * (u1 - u0));
-  out[0] = static_cast<float>(p.x);
-  out[1] = static_cast<float>(p.y);
-  out[2] = static_cast<float>(p.z);
-  out[3] = static_cast<float>(p.w);
+  tovector(out, along(s, u0 + f * (u1 - u0)));
 }
 
 void drawsegment(const SceneSegment &s, const Mapping &map) {

@@ -226,7 +226,7 @@ int winding(const FlatPoint *v, uint32_t n, double x, double y) {
 }
 
 void hiddenparts(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, const ScreenPoint &s1, double len,
-                 CutScratch &work, std::vector<Interval> &hidden) {
+                 CutScratch &work, SceneArray<Interval> &hidden) {
   // The grid hands over every occluder near the segment's cells; most miss
   // the segment's own box.
   if (std::max(s0.x, s1.x) < o.minx || std::min(s0.x, s1.x) > o.maxx || std::max(s0.y, s1.y) < o.miny ||
@@ -247,8 +247,8 @@ void hiddenparts(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, c
 
   // Split the stretch wherever the segment's line meets the outline; between
   // two splits the segment is wholly inside or wholly outside.
-  std::vector<double> &splits = work.splits;
-  std::vector<Interval> &along = work.alongedges;
+  SceneArray<double> &splits = work.splits;
+  SceneArray<Interval> &along = work.alongedges;
   splits.clear();
   along.clear();
   splits.push_back(lo);
@@ -295,7 +295,7 @@ bool hidespoint(const Occluder &o, const FlatPoint *v, const ScreenPoint &p) {
          winding(v, o.n, p.x, p.y) != 0 && edgedistance(v, o.n, p.x, p.y) > EDGETOL;
 }
 
-void visiblepieces(std::vector<Interval> &hidden, double len, std::vector<Interval> &visible) {
+void visiblepieces(SceneArray<Interval> &hidden, double len, SceneArray<Interval> &visible) {
   visible.clear();
   const double minpiece = MINPIECE / len;
   std::sort(hidden.begin(), hidden.end(), [](const Interval &a, const Interval &b) { return a.t0 < b.t0; });

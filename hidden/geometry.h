@@ -33,6 +33,13 @@ struct ClipPoint {
   double x, y, z, w;
 };
 
+inline void tovector(Vector v, const ClipPoint &p) {
+  v[0] = static_cast<float>(p.x);
+  v[1] = static_cast<float>(p.y);
+  v[2] = static_cast<float>(p.z);
+  v[3] = static_cast<float>(p.w);
+}
+
 // The part of p0..p1 inside the view volume, as the fractions *u0 <= *u1 of
 // the way from p0; false when there is none or an end is not finite.
 bool viewrange(const Vector p0, const Vector p1, double *u0, double *u1);
@@ -65,15 +72,15 @@ struct Interval {
 
 // Work arrays for cutting one segment, kept from segment to segment.
 struct CutScratch {
-  std::vector<double> splits;
-  std::vector<Interval> alongedges;
+  SceneArray<double> splits;
+  SceneArray<Interval> alongedges;
 };
 
 // Adds to `hidden` the stretches of the picture segment s0..s1 (of length
 // len > 0) that occluder o hides: inside its outline, not along one of its
 // edges, and behind its plane.
 void hiddenparts(const Occluder &o, const FlatPoint *v, const ScreenPoint &s0, const ScreenPoint &s1, double len,
-                 CutScratch &work, std::vector<Interval> &hidden);
+                 CutScratch &work, SceneArray<Interval> &hidden);
 
 // Whether o hides the single point p.
 bool hidespoint(const Occluder &o, const FlatPoint *v, const ScreenPoint &p);
@@ -81,7 +88,7 @@ bool hidespoint(const Occluder &o, const FlatPoint *v, const ScreenPoint &p);
 // The stretches of 0..1 not covered by hidden (sorted and merged here), on a
 // segment len device units long: pieces and gaps shorter than MINPIECE are
 // dropped, unless the segment is all one piece.
-void visiblepieces(std::vector<Interval> &hidden, double len, std::vector<Interval> &visible);
+void visiblepieces(SceneArray<Interval> &hidden, double len, SceneArray<Interval> &visible);
 
 }  // namespace kalto
 
