@@ -169,7 +169,7 @@ int viewclip(int n, const Vector *in, ClipPoint *out) {
       const ClipPoint &p = src[i], &q = src[i + 1 < m ? i + 1 : 0];
       const double bp = boundary(k, p), bq = boundary(k, q);
       // MAXDEVVERTS bounds what six planes can make of MAXVERTS vertices;
-      // the tests only keep the arrays safe.
+      // the checks only keep the arrays safe.
       if (bp >= 0.0 && o < MAXDEVVERTS) dst[o++] = p;
       if ((bp >= 0.0) != (bq >= 0.0) && o < MAXDEVVERTS) dst[o++] = crossingpoint(k, p, q, bp, bq);
     }
