@@ -71,7 +71,7 @@ void sdraw2(double x, double y) {
 // The offset is truncated before it is added, unlike rsmove2.
 void rsdraw2(double dx, double dy) {
   checkinit("rsdraw2: kalto not initialised");
-  const double fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  const double fx = storedfloat(dx), fy = storedfloat(dy);
   const int16_t ddx = devcoord((devstate.vpmaxx - devstate.vpminx) * fx / 2.0);
   const int16_t ddy = devcoord((devstate.vpmaxy - devstate.vpminy) * fy / 2.0);
   const int16_t nx = devcoord(static_cast<double>(devstate.cpvx) + ddx);

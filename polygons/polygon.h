@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/devstate.h"
+#include "transform/mapping.h"
 
 namespace kalto {
 
@@ -15,9 +16,6 @@ constexpr int MAXVERTS = 128;
 // The polygon being collected (world points, w = 1) and, just before output,
 // its vertices times the current matrix. poly, poly2 and polygon mode share it.
 extern Vector polyverts[MAXVERTS];
-
-// Planes of the view volume, in the order w+x, w-x, w+y, w-y, w+z, w-z.
-constexpr int NCLIPPLANES = 6;
 
 // Most vertices one plane can hand on for an input of n: the inside ones plus
 // one crossing per edge that changes side. Every such edge has an outside end

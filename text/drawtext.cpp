@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "core/devstate.h"
+#include "core/storedfloat.h"
 #include "text/font.h"
 #include "transform/angles.h"
 #include "transform/mapping.h"
@@ -109,6 +110,21 @@ bool stringinside(const char *s) {
                    a->textcos, a->textsin);
 }
 
+// Whether the string's cell box lies inside the clip volume: the current
+// position and the corner strlength(s) along world x and one font height up,
+// whatever the text angle. A string skips the clipper only when this box and
+// the box its strokes span (stringinside) are both inside.
+bool cellboxinside(const char *s) {
+  const float *cp = devstate.cpw;
+  const Vector start = {cp[0], cp[1], cp[2], 1.0f};
+  const Vector corner = {cp[0] + strlength(s), cp[1] + getfontheight(), cp[2], 1.0f};
+  Vector p;
+  multvector(p, start, devstate.mtop->mat);
+  if (!insideclip(p)) return false;
+  multvector(p, corner, devstate.mtop->mat);
+  return insideclip(p);
+}
+
 // The size of one hardware character as a world vector.
 void hardwarecharsize(float *w, float *h) {
   float ax, ay, bx, by;
@@ -168,7 +184,7 @@ void textsize(double width, double height) {
 }
 
 void textang(double angle) {
-  const float a = static_cast<float>(angle);
+  const double a = storedfloat(angle);
   checkinit("textang: kalto not initialised");
   const double r = a * DEGTORAD;
   devstate.atop->textcos = static_cast<float>(std::cos(r));
@@ -284,7 +300,7 @@ void drawhstr(const char *s) {
   const uint8_t centered = a->centered, noclip = devstate.noclip;
   a->centered = 0;
   // A string that lies wholly inside the view volume skips the clipper.
-  if (!noclip && stringinside(s)) devstate.noclip = 1;
+  if (!noclip && cellboxinside(s) && stringinside(s)) devstate.noclip = 1;
   const uint8_t sync = devstate.autosync;
   devstate.autosync = 0;
 

@@ -84,9 +84,9 @@ const StreamCase coordinates[] = {
     {"hugeend", [] { line(0, 0, 1e30, 0); }, "PU 3660 3660;\nPD 7320 3660;\n"},
     {"hugeboth", [] { line(-1e30, 0.5, 1e30, 0.5); }, "PU 0 5490;\nPD 7320 5490;\n"},
     // Ends near the float range carry rounding errors larger than the whole
-    // view: the crossings keep to the viewport, but this diagonal's slope is
-    // lost in the float sums and it comes out through the centre, level.
-    {"diagonalnearthefloatrange", [] { line(-3e38, -3e38, 3e38, 3e38); }, "PU 0 3660;\nPD 7320 3660;\n"},
+    // view: the float sums lose this diagonal's slope, and the exact
+    // clipper draws it corner to corner.
+    {"diagonalnearthefloatrange", [] { line(-3e38, -3e38, 3e38, 3e38); }, "PU 0 0;\nPD 7320 7320;\n"},
         // Across the view the line rises by 1e-31: it stands at the height of
     // its middle.
     {"hugealongoneaxis", [] { line(-1e30, 0.25, 1e30, 0.5); }, "PU 0 5033;\nPD 7320 5033;\n"},

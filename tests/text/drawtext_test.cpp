@@ -122,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"leftedge", 0, "abc", "PU 0 200;\nLBa\x03\nPU 97 200;\nLBb\x03\nPU 194 200;\nLBc\x03\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The unclipped path needs the string's cell box (its advance along world x
+// and one font height up) inside the volume as well as its strokes. A space
+// at the top edge has no strokes, but its cell reaches above the view: the
+// string stays clipped, so its advance is a lazy move and the device pen
+// stays at the device origin, where smove2 put it.
+TEST_F(PlotterText, CellBoxAboveTheViewKeepsTheStringClipped) {
+  start("hpgla3");
+  smove2(-1, -1);
+  move2(0, 1);
+  drawstr("\x03");
+  sdraw2(0.5862, 0.9412);
+  EXPECT_EQ(body(), crlf("PU 0 0;\nPD 8375 10249;\n"));
+}
+
 // Hardware text is neither scaled nor turned: with textang(90) it still
 // advances along world x, by strings and by characters.
 TEST_F(PlotterText, HardwareTextIgnoresTheAngle) {
