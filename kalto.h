@@ -47,6 +47,9 @@ typedef float Vector[4];
  * output stream, complete when the device stops.
  * An empty or null name reads the environment variable VDEVICE. An unknown
  * name ends the process with status 1.
+ * "mswin" and "png" are optional parts of the library: a build without one
+ * keeps its name, and starting it ends the process with status 1 and "kalto:
+ * the window device is not part of this build" (or "the png device").
  * ------------------------------------------------------------------------ */
 
 /* Select and start a device and reset every default: full viewport, identity

@@ -1,5 +1,5 @@
 // Collecting the scene, and the two public calls.
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "hidden/geometry.h"
@@ -62,8 +62,7 @@ void collectsegment(const Vector p0, const Vector p1) {
       devstate.cpvx = worldtodevx(p1);
       devstate.cpvy = worldtodevy(p1);
     }
-  } else if (edgeoutcode(1, p1) == 0 && p1[3] > 0.0f && std::isfinite(p1[3]) && std::isfinite(p1[0]) &&
-             std::isfinite(p1[1]) && std::isfinite(p1[2])) {
+  } else if (endinview(p1)) {
     devstate.cpdevvalid = 1;
     devstate.cpvx = worldtodevx(p1);
     devstate.cpvy = worldtodevy(p1);

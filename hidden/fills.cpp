@@ -113,7 +113,7 @@ void fillpath(const Path &path) {
     n++;
   }
   while (n > 1 && xs[n - 1] == xs[0] && ys[n - 1] == ys[0]) n--;
-  if (n >= 3) devstate.drv.Dfill(n, xs, ys);
+  if (n >= 3) devicefill(n, xs, ys);
 }
 
 void fillregions(const ClipperLib::PolyNode &parent, int cuts);
@@ -221,7 +221,7 @@ void fillimage(const SceneFill &f, const Scene &s) {
   static int16_t xs[MAXDEVVERTS], ys[MAXDEVVERTS];
   const uint32_t n = std::min<uint32_t>(f.ndev, MAXDEVVERTS);
   for (uint32_t i = 0; i < n; i++) xs[i] = d[i].x, ys[i] = d[i].y;
-  if (n >= 3) devstate.drv.Dfill(static_cast<int>(n), xs, ys);
+  if (n >= 3) devicefill(static_cast<int>(n), xs, ys);
 }
 
 }  // namespace

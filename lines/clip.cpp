@@ -13,6 +13,9 @@ namespace {
 
 constexpr int edgebits[NCLIPPLANES] = {1, 2, 4, 8, 16, 32};
 
+// The boundary values of the segment's start (row 0) and end (row 1).
+float edgecoords[2][NCLIPPLANES];
+
 void boundaries(float e[NCLIPPLANES], const Vector p) {
   e[0] = p[3] + p[0];
   e[1] = p[3] - p[0];
@@ -26,7 +29,7 @@ void boundaries(float e[NCLIPPLANES], const Vector p) {
 // not finite, or so large that w + x overflows, leaves the segment without a
 // place in the view: it is not drawn.
 bool finiteedges() {
-  for (const float(&row)[NCLIPPLANES] : devstate.edgecoords)
+  for (const float(&row)[NCLIPPLANES] : edgecoords)
     for (float e : row)
       if (!std::isfinite(e)) return false;
   return true;
@@ -95,16 +98,25 @@ bool settleends(const Vector start, const Vector end, bool startinside, int16_t 
   return true;
 }
 
-}  // namespace
+// Whether a point with the boundary values e is inside every plane, with a
+// finite, positive w (so every value is finite).
+bool insidevolume(const float e[NCLIPPLANES], const Vector p) {
+  return e[0] >= 0.0f && e[1] >= 0.0f && e[2] >= 0.0f && e[3] >= 0.0f && e[4] >= 0.0f && e[5] >= 0.0f &&
+         p[3] > 0.0f && p[3] < INFINITY;
+}
 
+// Writes p's six boundary values into row `end` of edgecoords and returns
+// p's outcode (bit 1 << plane for each plane p lies outside of).
 int edgeoutcode(int end, const Vector p) {
-  float *e = devstate.edgecoords[end];
+  float *e = edgecoords[end];
   boundaries(e, p);
   int code = 0;
   for (int i = 0; i < NCLIPPLANES; i++)
     if (e[i] < 0.0f) code |= edgebits[i];
   return code;
 }
+
+}  // namespace
 
 void clipline(Vector p0, Vector p1) {
   const int c0 = edgeoutcode(0, p0), c1 = edgeoutcode(1, p1);
@@ -114,7 +126,7 @@ void clipline(Vector p0, Vector p1) {
   float tin = 0.0f, tout = 1.0f;
   int inplane = 0, outplane = 0;
   for (int i = 0; i < NCLIPPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b >= 0.0f) continue;
     const float t = crossing(a, b);
     if (a < 0.0f) {
@@ -162,15 +174,18 @@ void clipline(Vector p0, Vector p1) {
   drawto(dev[2], dev[3]);
 }
 
+bool endinview(const Vector p) {
+  float e[NCLIPPLANES];
+  boundaries(e, p);
+  return insidevolume(e, p);
+}
+
 void clipend(Vector p0, Vector p1) {
-  boundaries(devstate.edgecoords[0], p0);
-  boundaries(devstate.edgecoords[1], p1);
-  const float *b = devstate.edgecoords[1];
-  // The common case of a connected polyline: the end is inside every plane,
-  // with a finite, positive w (so every value is finite).
-  const bool endinside = b[0] >= 0.0f && b[1] >= 0.0f && b[2] >= 0.0f && b[3] >= 0.0f && b[4] >= 0.0f &&
-                         b[5] >= 0.0f && p1[3] > 0.0f && p1[3] < INFINITY;
-  if (endinside) {
+  boundaries(edgecoords[0], p0);
+  boundaries(edgecoords[1], p1);
+  const float *b = edgecoords[1];
+  // The common case of a connected polyline: the end is inside.
+  if (insidevolume(b, p1)) {
     devstate.cpdevvalid = 1;
     drawto(p1);
     return;
@@ -180,7 +195,7 @@ void clipend(Vector p0, Vector p1) {
   float tout = 1.0f;
   int outplane = 0;
   for (int i = 0; i < NCLIPPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b < 0.0f) {
       const float t = crossing(a, b);
       if (t < tout) {

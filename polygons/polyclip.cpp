@@ -15,7 +15,6 @@ namespace kalto {
 
 int16_t devx[MAXDEVVERTS], devy[MAXDEVVERTS];
 int ndev;
-int16_t backfacecw = 1;
 
 namespace {
 
@@ -204,7 +203,7 @@ int backfacing() {
     cross = dx1 * dy2 - dy1 * dx2;
   }
   // Device y grows upwards, so cross > 0 is a counterclockwise turn on the page.
-  if (backfacecw) return cross <= 0 ? 1 : 0;
+  if (devstate.backfacecw) return cross <= 0 ? 1 : 0;
   return cross > 0 ? 1 : 0;
 }
 
@@ -241,7 +240,7 @@ int dopoly(int n) {
   if (backface) return 0;
 
   if (devstate.atop->fill) {
-    if (ndev >= 3) devstate.drv.Dfill(ndev, devx, devy);
+    if (ndev >= 3) devicefill(ndev, devx, devy);
   } else {
     if (ndev > 0) {
       devstate.cpvx = devx[0];

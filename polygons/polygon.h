@@ -33,9 +33,6 @@ static_assert(MAXDEVVERTS <= INT16_MAX, "the count is a 16-bit device quantity")
 extern int16_t devx[MAXDEVVERTS], devy[MAXDEVVERTS];
 extern int ndev;
 
-// Not 0: clockwise polygons (as seen on the device) are back faces.
-extern int16_t backfacecw;
-
 // Clips polyverts[0..n-1] (clip points), maps the result to device units and
 // fills or outlines it. Returns 0 when it was removed as a back face, else 1
 // (also when nothing of it was visible). More than MAXVERTS is fatal.

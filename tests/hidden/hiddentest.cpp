@@ -14,7 +14,7 @@ int hardwaretext = 0;
 namespace {
 
 int recorddraw(int x, int y) {
-  strokes.push_back({devicecolor, kalto::devstate.cpvx, kalto::devstate.cpvy, x, y});
+  strokes.push_back({devicecolor, position().penx, position().peny, x, y});
   return 0;
 }
 
@@ -61,18 +61,18 @@ std::ostream &operator<<(std::ostream &os, const Stroke &s) {
 }
 
 void HiddenTest::startrecording() {
-  if (kalto::devstate.initialised) vexit();  // before voutput, which the stop would forget
+  if (started()) vexit();  // before voutput, which the stop would forget
   voutput("/dev/null");
   vstart("hpgla4");
-  kalto::DriverEntry &d = kalto::devstate.drv;
+  kalto::DriverEntry &d = driver();
   d.Ddraw = recorddraw;
   d.Dfill = recordfill;
   d.Dcolor = recordcolor;
   d.Dclear = recordclear;
   d.Dchar = recordchar;
   d.Dstring = recordstring;
-  kalto::devstate.sizex = kalto::devstate.sizey = SIZE;
-  kalto::devstate.sizesx = kalto::devstate.sizesy = SIZE;
+  extent().sizex = extent().sizey = SIZE;
+  extent().sizesx = extent().sizesy = SIZE;
   viewport(-1, 1, -1, 1);
   color(1);
   strokes.clear();
@@ -87,7 +87,7 @@ void HiddenTest::SetUp() {
 }
 
 void HiddenTest::TearDown() {
-  if (kalto::devstate.initialised) vexit();
+  if (started()) vexit();
 }
 
 std::vector<Stroke> HiddenTest::ofcolor(int c) {

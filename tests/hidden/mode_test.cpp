@@ -114,8 +114,8 @@ TEST_F(HiddenTest, PiecesComeInTheOrderColourAndViewportTheyWereGivenIn) {
   }
   EXPECT_EQ(devicecolor, 5);  // the current colour again
   // The viewport and the current position are the application's again.
-  EXPECT_EQ(kalto::devstate.vsx, 500.0f);
-  EXPECT_EQ(kalto::devstate.cpw[1], 0.8f);
+  EXPECT_EQ(viewportedges().sx, 500.0f);
+  EXPECT_EQ(position().world[1], 0.8f);
 }
 
 // Visibility is decided on the device: a polygon in one viewport hides a line

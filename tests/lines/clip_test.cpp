@@ -6,7 +6,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -24,7 +23,7 @@ class Clipping : public PlotterTest, public ::testing::WithParamInterface<ClipCa
 TEST_P(Clipping, WritesOnlyTheVisiblePieces) {
   start("hpgla4");
   GetParam().drawing();
-  EXPECT_EQ(devstate.cpdevvalid, GetParam().cpdevvalid);
+  EXPECT_EQ(position().onpen, GetParam().cpdevvalid);
   EXPECT_EQ(body(), crlf(GetParam().stream));
 }
 

@@ -6,10 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -34,7 +33,7 @@ std::vector<DrawnSegment> segments;
 std::vector<std::vector<RealPoint>> filled;
 
 int recordsegment(int x, int y) {
-  segments.push_back({devstate.cpvx, devstate.cpvy, x, y});
+  segments.push_back({position().penx, position().peny, x, y});
   return 0;
 }
 int recordfill(int n, const int16_t *xs, const int16_t *ys) {
@@ -51,8 +50,8 @@ class FarClipping : public ::testing::Test {
   void SetUp() override {
     voutput("/dev/null");
     vstart("hpgla1");
-    devstate.drv.Ddraw = recordsegment;
-    devstate.drv.Dfill = recordfill;
+    driver().Ddraw = recordsegment;
+    driver().Dfill = recordfill;
   }
   void TearDown() override { vexit(); }
 

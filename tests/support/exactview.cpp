@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/devstate.h"
+#include "tests/support/state.h"
 
 namespace kaltotest {
 namespace {
@@ -32,7 +32,7 @@ Exact pointat(const Exact &p, const Exact &q, const mpq_class &t) {
 std::optional<RealPoint> image(const Exact &p) {
   if (sgn(p[3]) <= 0) return std::nullopt;
   const double x = mpq_class(p[0] / p[3]).get_d(), y = mpq_class(p[1] / p[3]).get_d();
-  return RealPoint{x * kalto::devstate.vsx + kalto::devstate.vcx, y * kalto::devstate.vsy + kalto::devstate.vcy};
+  return RealPoint{x * viewportedges().sx + viewportedges().cx, y * viewportedges().sy + viewportedges().cy};
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -192,14 +191,14 @@ TEST_F(Modelling, TransformsKeepTheConnectedLineAProjectionRestartsIt) {
   draw(0.5, 0, 0);  // (0.5, 0, 0) turned onto itself, then moved up by 0.5
   Matrix ident;
   identmatrix(ident);
-  expectmatrix(devstate.mtop->loadedmat, ident, 0);
-  ASSERT_EQ(devstate.cpdevvalid, 1);
+  expectmatrix(matrixtop()->loadedmat, ident, 0);
+  ASSERT_EQ(position().onpen, 1);
 
   ortho2(-2, 2, -2, 2);
-  EXPECT_EQ(devstate.cpdevvalid, 0);
+  EXPECT_EQ(position().onpen, 0);
   Matrix loaded;
   getmatrix(loaded);
-  expectmatrix(devstate.mtop->loadedmat, loaded, 0);
+  expectmatrix(matrixtop()->loadedmat, loaded, 0);
   draw(1, 0, 0);  // from (0.5, 0, 0) again, now at clip x 0.25
   const std::vector<DrawCall> expected = {{200, 200, 300, 200}, {300, 200, 300, 300}, {250, 200, 300, 200}};
   EXPECT_EQ(drawcalls, expected);
