@@ -14,9 +14,9 @@ path:
 
 The manual's Python page (docs/python.md) says more.
 """
-from ._calls import NAMES, Error
-from ._calls import *  # noqa: F401,F403 (the calls, listed in NAMES)
+from . import _calls
+from ._calls import *  # noqa: F401,F403 (the calls, listed in _calls.__all__)
 from ._layer import device, polyline, pushedmatrix, pushedviewport, text
 
 __version__ = "0.1.0"
-__all__ = NAMES + ["Error", "device", "polyline", "pushedmatrix", "pushedviewport", "text"]
+__all__ = _calls.__all__ + ["device", "polyline", "pushedmatrix", "pushedviewport", "text"]

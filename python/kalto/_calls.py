@@ -18,6 +18,7 @@ Results: what the C call writes through its pointers, in order, then what it
 returns: getviewport() is (left, right, bottom, top), locator() is
 (x, y, buttons), getmatrix() a 4x4 list; a single value comes alone.
 """
+import collections
 import ctypes
 import keyword
 import operator
@@ -30,7 +31,7 @@ from ._library import load
 # String parameters that are not text: device names (None reads VDEVICE)
 # and names of files.
 DEVICE_NAMES = {"vstart", "vnewdev"}
-FILE_NAMES = {"voutput", "font", "loadfontfile"}
+FILE_NAMES = {"voutput", "font", "loadfontfile", "plotfile"}
 
 # The longest device name getdevicename writes, terminator included, with
 # room to spare.
@@ -160,6 +161,34 @@ def _badarguments(call, params, values):
         if kind == "double":
             _double(value, call, param)
     raise TypeError("%s(): bad arguments %r" % (call, values))
+
+
+def _filenames(paths, call, param):
+    """The count and a C array of the file names in the sequence paths."""
+    if isinstance(paths, (str, bytes, os.PathLike)) or not hasattr(paths, "__len__"):
+        raise TypeError("%s(): %s must be a sequence of file names, not %s" % (call, param, type(paths).__name__))
+    names = [_filename(p, call, param) for p in paths]
+    return len(names), (ctypes.c_char_p * max(len(names), 1))(*names)
+
+
+class _PlotStats(ctypes.Structure):
+    """kalto.h's PlotStats."""
+    _fields_ = [("strokes", ctypes.c_long), ("pendownmm", ctypes.c_double), ("penupmm", ctypes.c_double),
+                ("lifts", ctypes.c_long), ("penchanges", ctypes.c_long), ("pages", ctypes.c_long),
+                ("escapes", ctypes.c_long), ("skipped", ctypes.c_long)]
+
+
+PlotStats = collections.namedtuple("PlotStats", [f for f, _ in _PlotStats._fields_])
+PlotStats.__module__ = "kalto"
+PlotStats.__doc__ = "What a plot file's drawing holds (kalto.h's PlotStats); lengths in millimetres."
+
+# Flags of plotfile and plotfiles (kalto.h).
+PLOTTRUESIZE = 1
+PLOTOPTIMIZE = 2
+
+
+def _stats(s):
+    return PlotStats(*(getattr(s, f) for f in PlotStats._fields))
 
 
 _POINT = {3: ctypes.c_float * 3, 2: ctypes.c_float * 2}
@@ -297,6 +326,14 @@ def _bind(prototype, scope):
             args.append("points")
             prepare.append("%s, _keep, _address = _points(points, %d, %r)" % (pname, dim, name))
             passed += [pname, "_address"]
+        elif ctype == "int" and i + 1 < len(params) and params[i + 1][0] == "const char*const[]":
+            # n and the file names: one Python argument.
+            vname = params[i + 1][1]
+            skip.add(vname)
+            argtypes += [ctypes.c_int, ctypes.c_void_p]
+            args.append(vname)
+            prepare.append("%s, _%s = _filenames(%s, %r, %r)" % (pname, vname, vname, name, vname))
+            passed += [pname, "_" + vname]
         elif ctype == "int":
             argtypes.append(ctypes.c_int)
             args.append(pname)
@@ -325,6 +362,11 @@ def _bind(prototype, scope):
             prepare.append("_%s = _buffer(%d)" % (pname, DEVICENAMELEN))
             passed.append("_%s" % pname)
             outputs.append("_%s.value.decode('latin-1')" % pname)
+        elif ctype == "PlotStats*":
+            argtypes.append(ctypes.c_void_p)
+            prepare.append("_%s = _PlotStats()" % pname)
+            passed.append("_byref(_%s)" % pname)
+            outputs.append("_stats(_%s)" % pname)
         elif ctype in ("const Matrix", "const Vector"):
             argtypes.append(ctypes.c_void_p)
             args.append(pname)
@@ -378,6 +420,7 @@ def _bindall(namespace):
     scope = {
         "_points": _points, "_int": _int, "_axis": _axis, "_char": _char, "_text": _text,
         "_devicename": _devicename, "_filename": _filename, "_floats": _floats, "_matrix": _matrix,
+        "_filenames": _filenames, "_PlotStats": _PlotStats, "_stats": _stats,
         "_badarguments": _badarguments, "_fail": _fail, "_state": state, "_ArgumentError": ctypes.ArgumentError,
         "_byref": ctypes.byref, "_buffer": ctypes.create_string_buffer,
         "_c_float": ctypes.c_float, "_c_int": ctypes.c_int, "_c_char_p": ctypes.c_char_p, "_c_void_p": ctypes.c_void_p,
@@ -400,3 +443,5 @@ def _bindall(namespace):
 # Every call, bound here: the package exports these names.
 NAMES = _bindall(globals())
 __all__ = NAMES + ["Error"]
+if "plotfile" in NAMES:
+    __all__ += ["PlotStats", "PLOTTRUESIZE", "PLOTOPTIMIZE"]
