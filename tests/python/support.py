@@ -1,10 +1,12 @@
 """What the Python suites share: the bytes a drawing writes, the folders the
 build gives them, and a PNG reader of the standard library's zlib."""
 import os
+import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import unittest
 import zlib
 
 import kalto
@@ -17,6 +19,16 @@ WINDOW_BUILT = os.environ.get("KALTO_WINDOW_BUILT", "1") == "1"
 PNG_BUILT = os.environ.get("KALTO_PNG_BUILT", "1") == "1"
 # Seconds a child process may take.
 CHILD_TIMEOUT = 60
+
+
+class WorkFolderTest(unittest.TestCase):
+    """A test with a folder of its own, self.work, removed afterwards."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="kalto-py-")
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
 
 
 def temppath(suffix=""):

@@ -2,12 +2,10 @@
 its hidden-line scene hides lines."""
 import os
 import re
-import shutil
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from support import SOURCE_DIR, python
+from support import SOURCE_DIR, WorkFolderTest, python
 
 
 def programs():
@@ -23,13 +21,7 @@ def inked_points(svg):
     return points
 
 
-class ManualPrograms(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="kalto-py-docs-")
-
-    def tearDown(self):
-        shutil.rmtree(self.work)
-
+class ManualPrograms(WorkFolderTest):
     def run_program(self, source):
         result = python(["-c", source], cwd=self.work)
         self.assertEqual(result.returncode, 0, result.stderr)

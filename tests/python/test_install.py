@@ -4,10 +4,9 @@ tree into a virtual environment. Each draws the cube as the C example does."""
 import os
 import shutil
 import sys
-import tempfile
 import unittest
 
-from support import BUILD_DIR, EXAMPLES_DIR, PYTHON_EXAMPLES_DIR, SOURCE_DIR, python, run
+from support import BUILD_DIR, EXAMPLES_DIR, PYTHON_EXAMPLES_DIR, SOURCE_DIR, WorkFolderTest, python, run
 
 # Which library the package loaded, and the cube it draws.
 PROBE = "import kalto, kalto._calls as c; print(c._lib._name)"
@@ -18,13 +17,7 @@ def cube_bytes():
 
 
 @unittest.skipUnless(BUILD_DIR, "run from the build's test suite")
-class Installed(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="kalto-py-install-")
-
-    def tearDown(self):
-        shutil.rmtree(self.work)
-
+class Installed(WorkFolderTest):
     def test_cmake_install_puts_the_package_where_the_prefixs_python_looks(self):
         prefix = os.path.join(self.work, "prefix")
         result = run(["cmake", "--install", BUILD_DIR, "--prefix", prefix])

@@ -3,12 +3,10 @@ a key (which the display answers after saving the window as a PNG file),
 queries the window, and a fatal error on the window shows no box and leaves
 the window device ready to start again."""
 import os
-import shutil
-import tempfile
 import textwrap
 import unittest
 
-from support import WINDOW_BUILT, python, readpng
+from support import WINDOW_BUILT, WorkFolderTest, python, readpng
 
 PROGRAM = textwrap.dedent("""
     import kalto
@@ -34,15 +32,9 @@ RED, BLUE = (255, 0, 0), (0, 0, 255)
 
 
 @unittest.skipUnless(WINDOW_BUILT, "the window device is not part of this build")
-class WindowProgram(unittest.TestCase):
-    def setUp(self):
-        self.snapshots = tempfile.mkdtemp(prefix="kalto-py-window-")
-
-    def tearDown(self):
-        shutil.rmtree(self.snapshots)
-
+class WindowProgram(WorkFolderTest):
     def test_draws_waits_and_survives_an_error(self):
-        result = python(["-c", PROGRAM], env={"KALTO_BACKEND": "memory", "KALTO_SNAPSHOT_DIR": self.snapshots})
+        result = python(["-c", PROGRAM], env={"KALTO_BACKEND": "memory", "KALTO_SNAPSHOT_DIR": self.work})
         self.assertEqual(result.returncode, 0, result.stderr)
         lines = result.stdout.decode().splitlines()
         self.assertEqual(lines[0].split()[:2], ["depth", "8"])
@@ -50,8 +42,8 @@ class WindowProgram(unittest.TestCase):
         self.assertEqual(lines[1:], ["error popmatrix: matrix stack empty", "done"])
         # Each key wait saved the window; the first shows the red line across
         # the middle of a white window, the second the blue line down it.
-        first = readpng(os.path.join(self.snapshots, "kalto-0001.png"))
-        second = readpng(os.path.join(self.snapshots, "kalto-0002.png"))
+        first = readpng(os.path.join(self.work, "kalto-0001.png"))
+        second = readpng(os.path.join(self.work, "kalto-0002.png"))
         for (width, height, rows), colour, across in [(first, RED, True), (second, BLUE, False)]:
             inked = [(x, y) for y in range(height) for x in range(width) if rows[y][x] == colour]
             self.assertGreater(len(inked), width // 2 if across else height // 2)
