@@ -428,7 +428,7 @@ void boxfit(double width, double height, int n);
  * their bottom levels, no polygon open, a file that voutput opened closed
  * and output going to standard output; the next vstart works. What outlives
  * vstart (the colour, the back-face direction, the preferred window
- * geometry, the automatic flushing) is kept. The library's own calls inside
+ * geometry) is kept. The library's own calls inside
  * a guarded call are guarded with it (drawstr drawing through draw), and a
  * twin called inside another is an ordinary call of the outer one.
  *
