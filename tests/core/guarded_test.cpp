@@ -199,14 +199,21 @@ TEST(GuardedQuery, WritesItsResultOnlyOnSuccess) {
   vexit();
 }
 
-// The table's declarations, in its order, as bindings read them.
+// The table's declarations, in its order, as bindings read them: one for
+// each entry.
+#define COUNT_CALL0(name) +1
+#define COUNT_CALL(name, params, args) +1
+#define COUNT_QUERY0(type, name) +1
+#define COUNT_QUERY(type, name, params, args) +1
+constexpr int ENTRIES = 0 KALTO_CALLS(COUNT_CALL0, COUNT_CALL, COUNT_QUERY0, COUNT_QUERY);
+
 TEST(GuardedTable, GivesEachDeclarationInOrder) {
   EXPECT_STREQ(getcalldeclaration(0), "void vstart(const char *name)");
   EXPECT_STREQ(getcalldeclaration(2), "void vexit(void)");
   EXPECT_STREQ(getcalldeclaration(3), "char * getdevicename(char *buf)");
   int n = 0;
   while (getcalldeclaration(n) != nullptr) n++;
-  EXPECT_STREQ(getcalldeclaration(n - 1), "void boxfit(double width, double height, int n)");
+  EXPECT_EQ(n, ENTRIES);
   EXPECT_EQ(getcalldeclaration(-1), nullptr);
   EXPECT_EQ(getcalldeclaration(1 << 30), nullptr);
 }
