@@ -125,6 +125,7 @@ void vstart(const char *name) {
   devstate.cpw[3] = 1.0f;
   resetattributes(devstate.atop);
 
+  devstate.unitmm = 0.0f;
   if (!devstate.drv.Dinit()) failedstart();
   devstate.initialised = 1;
   devstate.inpolymode = 0;
@@ -144,6 +145,7 @@ void vnewdev(const char *name) {
   selectdevice(name);
   // A device that cannot start would leave the library drawing into nothing,
   // so a failed start ends the program as it does in vstart.
+  devstate.unitmm = 0.0f;
   if (!devstate.drv.Dinit()) failedstart();
   devstate.initialised = 1;
 

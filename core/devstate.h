@@ -106,6 +106,7 @@ struct DeviceState {
   int16_t sizex, sizey;                    // span of the viewport -1..1
   int16_t sizesx, sizesy;                  // largest device coordinates of the surface
   int16_t cpvx, cpvy;                      // device pen position
+  float unitmm;  // millimetres of paper per device unit; 0 where the device has no paper
   DriverEntry drv;
   float edgecoords[2][6];  // boundary values of a segment's start and end
   float vcx, vcy, vsx, vsy;  // clip-to-device mapping coefficients
