@@ -42,10 +42,10 @@ class ExtentSink : public PlotSink {
 // Where the drawing goes: world coordinates are plotter units less `centre`,
 // and the matrix maps the box centre +- half onto the viewport. `fillpitch`
 // is the distance between the lines that fill an area too large for a
-// polygon, in plotter units.
+// polygon, and `dot` one device unit, both in plotter units.
 struct PlotMapping {
   PlotPoint centre, half;
-  double fillpitch;
+  double fillpitch, dot;
 };
 
 // Draws the events on the current device.

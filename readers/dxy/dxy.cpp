@@ -43,6 +43,7 @@ class DxyReader {
   void skipparameters();
   void endcommand();
   void require(double *v, const char *what) {
+    lex_.skipblanks();
     const unsigned long long at = lex_.here();
     if (!lex_.number(v)) plotfail(at, std::string("expected ") + what);
   }
@@ -177,6 +178,7 @@ void DxyReader::command(int c, unsigned long long at) {
 
 void DxyReader::points(bool draw, bool relative) {
   for (bool first = true;; first = false) {
+    lex_.skipblanks();
     const unsigned long long at = lex_.here();
     double x, y;
     if (!lex_.number(&x)) {

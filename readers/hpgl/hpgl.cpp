@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,7 @@ PlotPoint HpglReader::delta(double dx, double dy, unsigned long long at) const {
 double HpglReader::userlength(double d) const { return scaling_.on ? std::fabs(scaling_.ax * d) : d; }
 
 void HpglReader::require(double *v, const char *what) {
+  lex_.skipblanks();
   const unsigned long long at = lex_.here();
   if (!number(v)) plotfail(at, std::string("expected ") + what);
 }
@@ -390,6 +392,7 @@ void HpglReader::command(int name, unsigned long long at) {
     case code("PG"):
       path_.penup();
       sink().page();
+      path_.jumpto(path_.at());
       skipparameters();
       return;
     case code("PC"): pencolor(); return;
@@ -422,6 +425,7 @@ void HpglReader::go(PlotPoint p, bool down) {
 
 void HpglReader::coordinates(bool relative) {
   for (;;) {
+    lex_.skipblanks();
     const unsigned long long at = lex_.here();
     double x, y;
     if (!number(&x)) break;
@@ -449,7 +453,8 @@ void HpglReader::encodedpolyline() {
     int shift = 0;
     for (;;) {
       while (ignorable(c)) c = in.get();
-      if (!isdigit(c)) plotfail(lex_.here() - 1, c < 0 ? "a number cut short in PE" : "a character PE cannot hold: " + bytename(c));
+      if (c < 0) plotfail(at, "a number cut short in PE");
+      if (!isdigit(c)) plotfail(lex_.here() - 1, "a character PE cannot hold: " + bytename(c));
       const bool last = c >= terminating;
       const unsigned digit = static_cast<unsigned>(c - (last ? terminating : 63));
       if (shift > 36) plotfail(at, "a number out of range in PE");
@@ -498,7 +503,10 @@ void HpglReader::encodedpolyline() {
     const double x = decode(c, at) * scale;
     int c2 = in.get();
     while (ignorable(c2)) c2 = in.get();
-    if (!isdigit(c2)) plotfail(lex_.here() - (c2 < 0 ? 0 : 1), "an x coordinate without its y in PE");
+    if (!isdigit(c2)) {
+      const bool ends = c2 < 0 || c2 == ';' || std::strchr(":<=>7", c2) != nullptr;
+      plotfail(lex_.here() - (c2 < 0 ? 0 : 1), ends ? "an x coordinate without its y in PE" : "a character PE cannot hold: " + bytename(c2));
+    }
     const double y = decode(c2, at) * scale;
     PlotPoint p;
     if (nextabsolute) {
@@ -844,7 +852,8 @@ void HpglReader::edgepolygon() {
 }
 
 void HpglReader::filltype() {
-  double type = 1, spacing = 0, angle = 0;
+  // Spacing and angle left out keep the last ones given.
+  double type = 1, spacing = fillspacing_, angle = fillangle_;
   if (optional(&type) && optional(&spacing)) optional(&angle);
   const int t = integer(type);
   if (t == 1 || t == 2 || t == 3 || t == 4 || t == 10 || t == 11) {
