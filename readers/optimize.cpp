@@ -127,7 +127,9 @@ class TwoOpt {
   TwoOpt(const std::vector<StrokeEnds> &strokes, const std::vector<StrokeStep> &order, PlotPoint from)
       : n_(static_cast<int>(strokes.size())), home_(2 * n_), zero_(2 * n_ + 1) {
     pts_.resize(2 * n_ + 2);
+    reversible_.resize(n_);
     for (int i = 0; i < n_; i++) {
+      reversible_[i] = strokes[i].reversible;
       // An end that cannot be entered stands where the stroke starts.
       pts_[2 * i] = strokes[i].start;
       pts_[2 * i + 1] = strokes[i].reversible ? strokes[i].end : strokes[i].start;
@@ -177,7 +179,7 @@ class TwoOpt {
     const int step = next(home_) == zero_ ? -1 : 1;
     for (int p = (pos_[home_] + step + m_) % m_; tour_[p] != zero_; p = (p + 2 * step + m_) % m_) {
       const int node = tour_[p];
-      out.push_back({static_cast<std::size_t>(node / 2), (node & 1) != 0});
+      out.push_back({static_cast<std::size_t>(node / 2), (node & 1) != 0 && reversible_[node / 2]});
     }
     return out;
   }
@@ -245,6 +247,7 @@ class TwoOpt {
 
   int n_, home_, zero_, m_ = 0;
   std::vector<PlotPoint> pts_;
+  std::vector<char> reversible_;
   std::vector<int> tour_, pos_;
   std::vector<int> neigh_;
   int touched_[4] = {};

@@ -16,7 +16,7 @@ int arcchords(double sweep, double chord) {
 
 void PenPath::reset() {
   at_ = emitted_ = {0, 0};
-  emittedknown_ = true;
+  emittedknown_ = false;
   down_ = dotpending_ = false;
   pattern_ = LinePattern{};
   adaptive_ = false;

@@ -73,7 +73,7 @@ class PenPath {
   bool down_ = false;
   bool dotpending_ = false;  // lowered and not moved since
   PlotPoint emitted_{0, 0};  // where the sink last left the pen
-  bool emittedknown_ = true;
+  bool emittedknown_ = false;
   LinePattern pattern_;
   double patlength_ = 1;
   bool adaptive_ = false;

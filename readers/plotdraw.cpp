@@ -43,8 +43,8 @@ void DeviceSink::line(PlotPoint a, PlotPoint b) {
   lastknown_ = true;
 }
 
-// A dot is a line of one device unit: devices that leave out a line's last
-// pixel would show nothing of a line of none.
+// A dot is a line of `dot` (one pixel where a line of none would show
+// nothing).
 void DeviceSink::draw(PlotPoint p) {
   if (!nopen_) line(from_, p == from_ ? PlotPoint{p.x + map_.dot, p.y} : p);
   from_ = p;

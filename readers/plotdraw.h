@@ -3,6 +3,7 @@
 #ifndef KALTO_READERS_PLOTDRAW_H
 #define KALTO_READERS_PLOTDRAW_H
 
+#include <cmath>
 #include <functional>
 
 #include "readers/plotevents.h"
@@ -36,13 +37,14 @@ class ExtentSink : public PlotSink {
     if (p.y > hi_.y) hi_.y = p.y;
   }
   PlotPoint at_{0, 0};
-  PlotPoint lo_{1, 1}, hi_{-1, -1};
+  PlotPoint lo_{HUGE_VAL, HUGE_VAL}, hi_{-HUGE_VAL, -HUGE_VAL};
 };
 
 // Where the drawing goes: world coordinates are plotter units less `centre`,
 // and the matrix maps the box centre +- half onto the viewport. `fillpitch`
 // is the distance between the lines that fill an area too large for a
-// polygon, and `dot` one device unit, both in plotter units.
+// polygon, and `dot` the length a dot is drawn with (0 on paper, one
+// pixel elsewhere), both in plotter units.
 struct PlotMapping {
   PlotPoint centre, half;
   double fillpitch, dot;

@@ -153,7 +153,8 @@ PlotMapping fit(const ExtentSink &extent, bool truesize) {
   const double k = vw > 0 ? vw / (2 * m.half.x) : 1;
   const double pitch = devstate.unitmm > 0 ? PENWIDTHMM / devstate.unitmm : 1;  // device units
   m.fillpitch = pitch / k;
-  m.dot = 1 / k;
+  // Pixel devices leave out a line's last pixel; paper shows a dot as it is.
+  m.dot = devstate.unitmm > 0 ? 0 : 1 / k;
   return m;
 }
 

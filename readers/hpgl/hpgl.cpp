@@ -1059,8 +1059,6 @@ bool lookslikehpgl(const unsigned char *head, std::size_t n) {
       skipescape(get, peek);
     } else if (isplotletter(c)) {
       return isplotletter(peek());
-    } else if (c > ' ' && c != ';' && c != ',') {
-      return true;
     }
   }
 }
