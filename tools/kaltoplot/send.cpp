@@ -28,7 +28,7 @@ constexpr char BUFFERSPACE[] = "\x1b.B";
 // has not seen yet: all of them still arrive after its XOFF.
 constexpr std::size_t XONXOFFCHUNK = 16;
 // Writes when the line paces itself (RTS/CTS, none).
-constexpr std::size_t LINECHUNK = 4096;
+constexpr std::size_t LINECHUNK = 64;
 // How often the loop looks at the line, the clock and interrupts.
 constexpr int TICKMS = 20;
 // A plotter that answers "no room" is asked again after this long.
@@ -37,6 +37,7 @@ constexpr double REQUERYSECONDS = 0.05;
 constexpr std::size_t MAXCOMMANDTAIL = 4096;
 constexpr double PROGRESSSECONDS = 0.1;
 constexpr int BARWIDTH = 30;
+constexpr int BITSPERBYTE = 10;  // start bit, 8 data bits, stop bit
 
 volatile std::sig_atomic_t interrupts = 0;
 void oninterrupt(int) { interrupts = interrupts + 1; }
@@ -81,6 +82,19 @@ bool setline(int fd, const SendOptions &o, std::string *error) {
   return true;
 }
 
+// Bytes of the escape sequence at data[i] (ESC . letter, its parameters and
+// ':'; or ESC and one byte): a buffer-space request must not fall inside one.
+std::size_t escapelength(const std::string &data, std::size_t i) {
+  std::size_t j = i + 1;
+  if (j < data.size() && data[j] == '.') {
+    j += 2;
+    while (j < data.size() && ((data[j] >= '0' && data[j] <= '9') || data[j] == ';')) j++;
+    if (j < data.size() && data[j] == ':') j++;
+    return std::min(j, data.size()) - i;
+  }
+  return std::min(j + 1, data.size()) - i;
+}
+
 std::string kilobytes(std::size_t n) {
   char s[32];
   std::snprintf(s, sizeof s, "%.1f kB", static_cast<double>(n) / 1000);
@@ -101,6 +115,7 @@ class Sender {
 
  private:
   std::size_t room();
+  std::size_t wholeescapes(const std::string &data, std::size_t may) const;
   void readline();
   bool timedout();
 
@@ -115,6 +130,7 @@ class Sender {
   double nextask_ = 0;
   std::string answer_;
   double lastprogress_ = now();
+  double nextwrite_ = 0;  // a serial line takes no more bytes before this
   double start_ = now(), lastbar_ = 0;
   std::string why_;
 };
@@ -137,6 +153,13 @@ std::size_t Sender::room() {
       return asking_ ? 0 : granted_;
     default: return LINECHUNK;
   }
+}
+
+// Shortens a write so that it ends before an escape sequence it would cut.
+std::size_t Sender::wholeescapes(const std::string &data, std::size_t may) const {
+  for (std::size_t i = sent_; i < sent_ + may; i++)
+    if (data[i] == '\x1b' && i + escapelength(data, i) > sent_ + may) return i - sent_;
+  return may;
 }
 
 void Sender::readline() {
@@ -181,14 +204,20 @@ bool Sender::pump(const std::string &data, std::size_t to, bool stopatinterrupt)
       return false;
     }
     if (timedout()) return false;
-    const std::size_t may = std::min(room(), to - sent_);
+    // A serial line is fed no faster than its rate (ten bits a byte with
+    // 8N1), so what it holds unsent never runs ahead of the handshake.
+    const double wait = tty_ ? nextwrite_ - now() : 0;
+    std::size_t may = wait > 0 ? 0 : std::min(room(), to - sent_);
+    if (o_.handshake == Handshake::query) may = wholeescapes(data, may);
+    const int tick = wait > 0 ? std::max(1, std::min(TICKMS, static_cast<int>(wait * 1000))) : TICKMS;
     pollfd p{fd_, static_cast<short>(POLLIN | (may > 0 ? POLLOUT : 0)), 0};
-    if (poll(&p, 1, TICKMS) < 0) continue;  // an interrupt: looked at above
+    if (poll(&p, 1, tick) < 0) continue;  // an interrupt: looked at above
     if (p.revents & POLLIN) readline();
     if ((p.revents & POLLOUT) && may > 0) {
       const ssize_t n = write(fd_, data.data() + sent_, may);
       if (n > 0) {
         sent_ += static_cast<std::size_t>(n);
+        nextwrite_ = std::max(nextwrite_, now()) + static_cast<double>(n) * BITSPERBYTE / static_cast<double>(o_.baud);
         if (o_.handshake == Handshake::query) granted_ -= std::min(granted_, static_cast<std::size_t>(n));
         lastprogress_ = now();
       }
