@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 
 namespace kalto {
 namespace {
@@ -113,110 +114,242 @@ class PointTree {
 
 // Candidates each end of a stroke is tried against in the 2-opt pass.
 constexpr int NEIGHBOURS = 8;
-// Work the 2-opt pass may do per stroke end (candidate tests and elements
-// moved by reversals) before it stops, so its time is bounded.
-constexpr long WORKPERNODE = 400;
+// Work the 2-opt pass may do per stroke (candidate tests, and strokes and
+// segments moved by reversals) before it stops, so its time is bounded:
+// scattered strokes settle at about 600.
+constexpr long WORKPERSTROKE = 1000;
 
-// The order as a cycle of stroke ends: stroke i has ends 2i and 2i + 1,
-// always next to each other; the home node H and a node Z that is at no
-// distance from anything close the path into a cycle. 2-opt never breaks a
-// stroke or the link H-Z, so reading the cycle from H away from Z gives the
-// order back, with every stroke whose ends come reversed drawn backwards.
-class TwoOpt {
+// The cycle of the 2-opt pass as a list of segments, each an array of
+// strokes with a flag that reads it backwards: a reversal splits at most two
+// segments and turns over the whole ones between, so it costs about the
+// square root of the cycle's length instead of the length of the run.
+class SegmentCycle {
  public:
-  TwoOpt(const std::vector<StrokeEnds> &strokes, const std::vector<StrokeStep> &order, PlotPoint from)
-      : n_(static_cast<int>(strokes.size())), home_(2 * n_), zero_(2 * n_ + 1) {
-    pts_.resize(2 * n_ + 2);
-    reversible_.resize(n_);
-    for (int i = 0; i < n_; i++) {
-      reversible_[i] = strokes[i].reversible;
-      // An end that cannot be entered stands where the stroke starts.
-      pts_[2 * i] = strokes[i].start;
-      pts_[2 * i + 1] = strokes[i].reversible ? strokes[i].end : strokes[i].start;
-    }
-    pts_[home_] = pts_[zero_] = from;
-    tour_.push_back(home_);
-    for (const StrokeStep &s : order) {
-      const int a = 2 * static_cast<int>(s.stroke);
-      tour_.push_back(s.reversed ? a + 1 : a);
-      tour_.push_back(s.reversed ? a : a + 1);
-    }
-    tour_.push_back(zero_);
-    m_ = static_cast<int>(tour_.size());
-    pos_.resize(m_);
-    for (int i = 0; i < m_; i++) pos_[tour_[i]] = i;
+  explicit SegmentCycle(const std::vector<int> &units, std::vector<char> &flipped)
+      : m_(static_cast<int>(units.size())), flipped_(flipped), seg_(m_), idx_(m_) {
+    target_ = std::max(8, static_cast<int>(std::sqrt(static_cast<double>(m_))));
+    build(units);
   }
 
-  void improve() {
-    std::vector<int> ids;
-    for (int i = 0; i <= home_; i++) ids.push_back(i);
-    PointTree tree(pts_, ids);
-    neigh_.assign(static_cast<std::size_t>(home_ + 1) * NEIGHBOURS, -1);
-    std::vector<int> list;
-    for (int x = 0; x <= home_; x++) {
-      tree.neighbours(x, x == home_ ? -1 : (x ^ 1), NEIGHBOURS, list);
-      std::copy(list.begin(), list.end(), neigh_.begin() + static_cast<long>(x) * NEIGHBOURS);
+  int next(int u) const {
+    const Segment &s = segs_[seg_[u]];
+    const int i = idx_[u], k = static_cast<int>(s.items.size());
+    if (!s.rev ? i + 1 < k : i > 0) return s.items[s.rev ? i - 1 : i + 1];
+    return first(order_[(s.rank + 1) % static_cast<int>(order_.size())]);
+  }
+  int prev(int u) const {
+    const Segment &s = segs_[seg_[u]];
+    const int i = idx_[u], k = static_cast<int>(s.items.size());
+    if (!s.rev ? i > 0 : i + 1 < k) return s.items[s.rev ? i + 1 : i - 1];
+    return last(order_[(s.rank - 1 + static_cast<int>(order_.size())) % static_cast<int>(order_.size())]);
+  }
+  // Whether u is drawn the other way, as the cycle runs forwards.
+  bool flipped(int u) const { return (flipped_[u] != 0) != segs_[seg_[u]].rev; }
+
+  // Reverses the path from b forwards to c; returns the work it took.
+  long reverse(int b, int c) {
+    long work = split(b, false) + split(c, true);
+    const int n = static_cast<int>(order_.size());
+    int r1 = segs_[seg_[b]].rank, r2 = segs_[seg_[c]].rank;
+    int len = (r2 - r1 + n) % n + 1;
+    if (2 * len > n) {
+      // The rest of the cycle instead: the same cycle, read the other way.
+      const int a = (r2 + 1) % n, z = (r1 - 1 + n) % n;
+      r1 = a, r2 = z, len = n - len;
     }
-    long budget = WORKPERNODE * m_;
-    std::vector<char> queued(m_, 1);
-    std::deque<int> queue;
-    for (int i = 0; i < m_; i++)
-      if (tour_[i] != zero_) queue.push_back(tour_[i]);
-    while (!queue.empty() && budget > 0) {
-      const int a = queue.front();
-      queue.pop_front();
-      queued[a] = 0;
-      if (tryimprove(a, budget)) {
-        // The ends of the changed links are looked at again.
-        for (int x : touched_)
-          if (x != zero_ && !queued[x]) queued[x] = 1, queue.push_back(x);
-      }
+    for (int i = 0; i < len / 2; i++) std::swap(order_[(r1 + i) % n], order_[(r2 - i + n) % n]);
+    for (int i = 0; i < len; i++) {
+      const int s = order_[(r1 + i) % n];
+      segs_[s].rev = !segs_[s].rev;
+      segs_[s].rank = (r1 + i) % n;
     }
+    work += len;
+    if (n > 3 * (m_ / target_ + 1)) {
+      build(sequence());
+      work += m_;
+    }
+    return work;
   }
 
-  std::vector<StrokeStep> order() const {
-    std::vector<StrokeStep> out;
-    const int step = next(home_) == zero_ ? -1 : 1;
-    for (int p = (pos_[home_] + step + m_) % m_; tour_[p] != zero_; p = (p + 2 * step + m_) % m_) {
-      const int node = tour_[p];
-      out.push_back({static_cast<std::size_t>(node / 2), (node & 1) != 0 && reversible_[node / 2]});
+  std::vector<int> sequence() const {
+    std::vector<int> out;
+    out.reserve(m_);
+    for (int s : order_) {
+      const Segment &g = segs_[s];
+      for (int i = 0; i < static_cast<int>(g.items.size()); i++) out.push_back(g.items[g.rev ? g.items.size() - 1 - i : i]);
     }
     return out;
   }
 
  private:
-  double dist(int a, int b) const {
-    if (a == zero_ || b == zero_) return 0;
-    return std::hypot(pts_[a].x - pts_[b].x, pts_[a].y - pts_[b].y);
-  }
-  bool fixed(int a, int b) const {
-    if (a < home_ && b < home_) return (a ^ 1) == b;
-    return (a == home_ && b == zero_) || (a == zero_ && b == home_);
-  }
-  int next(int x) const { return tour_[(pos_[x] + 1) % m_]; }
-  int prev(int x) const { return tour_[(pos_[x] - 1 + m_) % m_]; }
+  struct Segment {
+    std::vector<int> items;
+    bool rev = false;
+    int rank = 0;
+  };
 
+  int first(int s) const { return segs_[s].rev ? segs_[s].items.back() : segs_[s].items.front(); }
+  int last(int s) const { return segs_[s].rev ? segs_[s].items.front() : segs_[s].items.back(); }
+
+  // Segments of `target_` strokes, none read backwards: the flags they had
+  // go into the strokes' own.
+  void build(const std::vector<int> &units) {
+    std::vector<char> was(m_);
+    for (int u : units) was[u] = segs_.empty() ? flipped_[u] : flipped(u);
+    segs_.clear();
+    order_.clear();
+    for (int i = 0; i < m_; i += target_) {
+      Segment g;
+      g.items.assign(units.begin() + i, units.begin() + std::min(m_, i + target_));
+      g.rank = static_cast<int>(order_.size());
+      order_.push_back(static_cast<int>(segs_.size()));
+      segs_.push_back(std::move(g));
+    }
+    for (int s = 0; s < static_cast<int>(segs_.size()); s++)
+      for (int i = 0; i < static_cast<int>(segs_[s].items.size()); i++) {
+        const int u = segs_[s].items[i];
+        seg_[u] = s, idx_[u] = i, flipped_[u] = was[u];
+      }
+  }
+
+  // Makes u the first stroke of its segment (or, `after`, the last): the
+  // rest goes to a new segment next to it. Returns the strokes moved.
+  long split(int u, bool after) {
+    const int s = seg_[u];
+    Segment &g = segs_[s];
+    const int k = static_cast<int>(g.items.size());
+    const int at = (g.rev ? k - 1 - idx_[u] : idx_[u]) + (after ? 1 : 0);  // forward position
+    if (at == 0 || at == k) return 0;
+    Segment t;
+    t.rev = g.rev;
+    if (!g.rev) {
+      t.items.assign(g.items.begin() + at, g.items.end());
+      g.items.resize(at);
+    } else {
+      t.items.assign(g.items.begin(), g.items.begin() + (k - at));
+      g.items.erase(g.items.begin(), g.items.begin() + (k - at));
+      for (int i = 0; i < static_cast<int>(g.items.size()); i++) idx_[g.items[i]] = i;
+    }
+    const int ts = static_cast<int>(segs_.size());
+    for (int i = 0; i < static_cast<int>(t.items.size()); i++) seg_[t.items[i]] = ts, idx_[t.items[i]] = i;
+    const int rank = g.rank + 1;
+    segs_.push_back(std::move(t));
+    order_.insert(order_.begin() + rank, ts);
+    for (int r = rank; r < static_cast<int>(order_.size()); r++) segs_[order_[r]].rank = r;
+    return k + static_cast<long>(order_.size());
+  }
+
+  int m_, target_;
+  std::vector<char> &flipped_;
+  std::vector<int> seg_, idx_;
+  std::vector<Segment> segs_;
+  std::vector<int> order_;  // segments in cycle order
+};
+
+// 2-opt over the order as a cycle of strokes: H (the home position) first,
+// Z (at no distance from anything) last, then H again, the link Z-H never
+// broken. Between consecutive strokes the pen travels from the first one's
+// exit to the second one's entry; reversing a run of the cycle draws each of
+// its strokes the other way, which leaves the travel inside the run as it
+// was, so a move's gain is in its two new links alone. A stroke that cannot
+// be reversed stands at its start in this pass (a filled area is entered and
+// left there; a label is misjudged by its length, which the caller checks).
+// Reversals move the shorter side of the cycle; candidates come from the
+// nearest neighbours of each stroke end.
+class TwoOpt {
+ public:
+  TwoOpt(const std::vector<StrokeEnds> &strokes, const std::vector<StrokeStep> &order, PlotPoint from)
+      : n_(static_cast<int>(strokes.size())), home_(n_), zero_(n_ + 1), m_(n_ + 2) {
+    pts_.resize(2 * static_cast<std::size_t>(m_));
+    reversible_.assign(m_, 0);
+    flipped_.assign(m_, 0);
+    for (int i = 0; i < n_; i++) {
+      reversible_[i] = strokes[i].reversible;
+      pts_[2 * i] = strokes[i].start;
+      pts_[2 * i + 1] = strokes[i].reversible ? strokes[i].end : strokes[i].start;
+    }
+    pts_[2 * home_] = pts_[2 * home_ + 1] = pts_[2 * zero_] = pts_[2 * zero_ + 1] = from;
+    tour_.push_back(home_);
+    for (const StrokeStep &s : order) {
+      tour_.push_back(static_cast<int>(s.stroke));
+      flipped_[s.stroke] = s.reversed && strokes[s.stroke].reversible;
+    }
+    tour_.push_back(zero_);
+    cycle_ = std::make_unique<SegmentCycle>(tour_, flipped_);
+  }
+
+  void improve() {
+    std::vector<int> ids;
+    for (int e = 0; e < 2 * n_; e++)
+      if (reversible_[e / 2] || e % 2 == 0) ids.push_back(e);
+    ids.push_back(2 * home_);
+    PointTree tree(pts_, ids);
+    neigh_.assign(pts_.size() * NEIGHBOURS, -1);
+    std::vector<int> list;
+    for (int e : ids) {
+      tree.neighbours(e, e ^ 1, NEIGHBOURS, list);
+      std::copy(list.begin(), list.end(), neigh_.begin() + static_cast<long>(e) * NEIGHBOURS);
+    }
+    long budget = WORKPERSTROKE * m_;
+    std::vector<char> queued(m_, 0);
+    std::deque<int> queue;
+    for (int i = 1; i + 1 < m_; i++) queue.push_back(tour_[i]), queued[tour_[i]] = 1;
+    tour_.clear();
+    while (!queue.empty() && budget > 0) {
+      const int u = queue.front();
+      queue.pop_front();
+      queued[u] = 0;
+      if (tryimprove(u, budget))
+        for (int x : touched_)
+          if (x < n_ && !queued[x]) queued[x] = 1, queue.push_back(x);
+    }
+  }
+
+  // Read from H away from Z: a stroke read backwards is drawn the other way.
+  std::vector<StrokeStep> order() const {
+    std::vector<StrokeStep> out;
+    const bool backwards = cycle_->next(home_) == zero_;
+    for (int u = step(home_, backwards); u != zero_; u = step(u, backwards))
+      out.push_back({static_cast<std::size_t>(u), reversible_[u] && (cycle_->flipped(u) != backwards)});
+    return out;
+  }
+
+ private:
+  int step(int u, bool backwards) const { return backwards ? cycle_->prev(u) : cycle_->next(u); }
+  // A stroke's ends as the cycle runs forwards.
+  PlotPoint head(int u) const { return pts_[2 * u + (cycle_->flipped(u) ? 1 : 0)]; }
+  PlotPoint tail(int u) const { return pts_[2 * u + (cycle_->flipped(u) ? 0 : 1)]; }
+  double link(PlotPoint a, PlotPoint b, int ua, int ub) const {
+    return ua == zero_ || ub == zero_ ? 0 : plotdistance(a, b);
+  }
+
+  // Forwards: a b .. c d becomes a c' .. b' d (primes reversed): the new
+  // links are tail(a)-tail(c) and head(b)-head(d). Backwards the same with
+  // the cycle read the other way.
   bool tryimprove(int a, long &budget) {
-    for (int dir = 0; dir < 2; dir++) {
-      const int b = dir == 0 ? next(a) : prev(a);
-      if (fixed(a, b)) continue;
-      const double dab = dist(a, b);
+    for (int dir = 1; dir >= -1; dir -= 2) {
+      const int b = dir > 0 ? cycle_->next(a) : cycle_->prev(a);
+      if ((a == home_ && b == zero_) || (a == zero_ && b == home_)) continue;
+      const PlotPoint ea = dir > 0 ? tail(a) : head(a), eb = dir > 0 ? head(b) : tail(b);
+      const double dab = link(ea, eb, a, b);
       for (int k = 0; k < NEIGHBOURS; k++) {
         budget--;
-        const int c = neigh_[static_cast<std::size_t>(a) * NEIGHBOURS + k];
-        if (c < 0) break;
-        const double dac = dist(a, c);
+        const int fa = cycle_->flipped(a) ? 1 : 0;
+        const int q = neigh_[static_cast<std::size_t>(dir > 0 ? 2 * a + 1 - fa : 2 * a + fa) * NEIGHBOURS + k];
+        if (q < 0) break;
+        const int c = q / 2;
+        if (c == a || c == b) continue;
+        // The end of c that the new link meets: its tail going forwards.
+        const PlotPoint ec = dir > 0 ? tail(c) : head(c);
+        if (pts_[q] != ec) continue;
+        const double dac = plotdistance(ea, ec);
         if (dac >= dab) break;
-        const int d = dir == 0 ? next(c) : prev(c);
-        if (c == b || d == a || fixed(c, d)) continue;
-        const double gain = dab + dist(c, d) - dac - dist(b, d);
+        const int d = dir > 0 ? cycle_->next(c) : cycle_->prev(c);
+        if (d == a || (c == home_ && d == zero_) || (c == zero_ && d == home_)) continue;
+        const PlotPoint ed = dir > 0 ? head(d) : tail(d);
+        const double gain = dab + link(ec, ed, c, d) - dac - link(eb, ed, b, d);
         if (gain > 1e-9 * (dab + 1)) {
-          // Forwards a b .. c d becomes a c .. b d; backwards d c .. b a
-          // becomes d b .. c a.
-          if (dir == 0)
-            budget -= reverse(pos_[b], pos_[c]);
-          else
-            budget -= reverse(pos_[c], pos_[b]);
+          budget -= dir > 0 ? cycle_->reverse(b, c) : cycle_->reverse(c, b);
           touched_[0] = a, touched_[1] = b, touched_[2] = c, touched_[3] = d;
           return true;
         }
@@ -225,30 +358,11 @@ class TwoOpt {
     return false;
   }
 
-  // Reverses the run from position i forwards to position j, or the rest of
-  // the cycle when that is shorter: the same cycle either way. Returns the
-  // number of elements moved.
-  int reverse(int i, int j) {
-    int len = (j - i + m_) % m_ + 1;
-    if (2 * len > m_) {
-      const int ni = (j + 1) % m_, nj = (i - 1 + m_) % m_;
-      i = ni, j = nj;
-      len = m_ - len;
-    }
-    for (int s = 0; s < len / 2; s++) {
-      const int a = tour_[i], b = tour_[j];
-      tour_[i] = b, pos_[b] = i;
-      tour_[j] = a, pos_[a] = j;
-      i = (i + 1) % m_;
-      j = (j - 1 + m_) % m_;
-    }
-    return len;
-  }
-
-  int n_, home_, zero_, m_ = 0;
-  std::vector<PlotPoint> pts_;
-  std::vector<char> reversible_;
-  std::vector<int> tour_, pos_;
+  int n_, home_, zero_, m_;
+  std::vector<PlotPoint> pts_;  // start and end of every stroke, of H and of Z
+  std::vector<char> reversible_, flipped_;
+  std::vector<int> tour_;
+  std::unique_ptr<SegmentCycle> cycle_;
   std::vector<int> neigh_;
   int touched_[4] = {};
 };

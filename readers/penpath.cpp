@@ -34,7 +34,9 @@ void PenPath::selectpen(int number) {
 }
 
 void PenPath::inking() {
-  if (pen_ < 0) selectpen(1);
+  if (pen_ >= 0) return;
+  pen_ = 1;
+  sink_.pen(1);
 }
 
 PlotPoint PenPath::turned(PlotPoint p) const {
@@ -90,8 +92,9 @@ void PenPath::pendown() {
 }
 
 void PenPath::penup() {
-  if (dotpending_) visible(at_, at_);
+  const bool dot = dotpending_;
   dotpending_ = false;
+  if (dot) visible(at_, at_);
   down_ = false;
   piece_ = 0;
   into_ = 0;

@@ -48,6 +48,7 @@ const EventCase commands[] = {
      {"pen 1", "move 10 10", "draw 15 10", "draw 15 15", "draw 0 0"}},
     {"adotwherethepenwentdownandup", "SP3;PA40,50;PD;PU;PD;PA60,50;",
      {"pen 3", "move 40 50", "draw 40 50", "draw 60 50"}},
+    {"adotbeforeanypen", "PD;PU;", {"pen 1", "move 0 0", "draw 0 0"}},
     {"pennumberszeroandnone", "SP;PD0,10;SP0;PA0,20;", {"pen 0", "move 0 0", "draw 0 10", "pen 0", "draw 0 20"}},
     {"encodedrelative",
      "SP1;PA100,100;PE<" + pe(10) + pe(-20) + pe(300) + pe(0) + pe(-5000) + pe(7) + ";",
