@@ -5,6 +5,18 @@
 
 namespace kalto {
 
+const LinePattern linetypes[MAXLINETYPE + 1] = {
+    {2, {0, 1}},
+    {2, {0, 1}},
+    {2, {0.5, 0.5}},
+    {2, {0.7, 0.3}},
+    {4, {0.8, 0.1, 0, 0.1}},
+    {4, {0.7, 0.1, 0.1, 0.1}},
+    {6, {0.5, 0.1, 0.1, 0.1, 0.1, 0.1}},
+    {6, {0.7, 0.1, 0, 0.1, 0, 0.1}},
+    {8, {0.5, 0.1, 0, 0.1, 0.1, 0.1, 0, 0.1}},
+};
+
 double plotdistance(PlotPoint a, PlotPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 int arcchords(double sweep, double chord) {

@@ -17,6 +17,11 @@ struct LinePattern {
   double piece[MAXPIECES] = {};
 };
 
+// The line types both formats know, 1..8 (DXY uses 1..6); 0 dots the
+// points a line is given (HP-GL's type 0).
+constexpr int MAXLINETYPE = 8;
+extern const LinePattern linetypes[MAXLINETYPE + 1];
+
 // The most dashes one line is broken into; a longer pattern is stretched so
 // that no line asks for more.
 constexpr double MAXDASHESPERLINE = 10000;

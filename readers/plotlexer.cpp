@@ -61,6 +61,19 @@ bool PlotLexer::number(double *value) {
   return true;
 }
 
+int PlotLexer::command(unsigned long long *at) {
+  for (;;) {
+    const int c = skipblanks();
+    if (c < 0) return -1;
+    *at = here();
+    in_.get();
+    if (c == 27)
+      escape();
+    else if (c != ';')
+      return c;
+  }
+}
+
 void PlotLexer::escape() {
   counts_.escapes++;
   skipescape([this] { return in_.get(); }, [this] { return in_.peek(); });

@@ -52,6 +52,10 @@ class PlotLexer {
   // The escape byte has been taken: skips the rest of the sequence.
   void escape();
 
+  // Takes the first byte of the next command, skipping blanks, semicolons
+  // and escape sequences, and sets *at to its number; -1 at the end.
+  int command(unsigned long long *at);
+
  private:
   PlotInput &in_;
   PlotCounts &counts_;

@@ -17,17 +17,8 @@ namespace {
 constexpr double CHARWIDTHSTEP = 6.0625;
 constexpr int LARGESIZE = 4;
 constexpr std::size_t MAXLABELBYTES = 1 << 16;
-constexpr int MAXLINETYPE = 6;
-// Line types 1..6 as pen-down and pen-up parts of the pattern.
-const LinePattern linetypes[MAXLINETYPE + 1] = {
-    {0, {}},
-    {2, {0, 1}},
-    {2, {0.5, 0.5}},
-    {2, {0.7, 0.3}},
-    {4, {0.8, 0.1, 0, 0.1}},
-    {4, {0.7, 0.1, 0.1, 0.1}},
-    {6, {0.5, 0.1, 0.1, 0.1, 0.1, 0.1}},
-};
+// Line types 1..6 of the shared table; 0 is solid.
+constexpr int DXYLINETYPES = 6;
 constexpr double DEFAULTPATTERN = 50;  // steps
 
 class DxyReader {
@@ -42,6 +33,7 @@ class DxyReader {
   void circle();
   void skipparameters();
   void endcommand();
+  bool single(const char *what, double lo, double hi, int *v);
   void require(double *v, const char *what) {
     lex_.skipblanks();
     const unsigned long long at = lex_.here();
@@ -61,17 +53,9 @@ class DxyReader {
 };
 
 void DxyReader::run() {
-  PlotInput &in = lex_.input();
-  for (;;) {
-    const int c = lex_.skipblanks();
-    if (c < 0) break;
-    const unsigned long long at = lex_.here();
-    in.get();
-    if (c == 27) {
-      lex_.escape();
-    } else if (c == ';') {
-      continue;
-    } else if (c >= 'A' && c <= 'Z') {
+  unsigned long long at;
+  for (int c; (c = lex_.command(&at)) >= 0;) {
+    if (c >= 'A' && c <= 'Z') {
       command(c, at);
     } else if (c == '^' || (c >= 'a' && c <= 'z')) {
       lex_.counts().skipped++;
@@ -105,68 +89,48 @@ void DxyReader::skipparameters() {
   for (int c = in.peek(); c >= 0 && c != '\r' && c != '\n' && c != ';' && c != 27; c = in.peek()) in.get();
 }
 
+// A command of one whole number in lo..hi; another is skipped and counted.
+bool DxyReader::single(const char *what, double lo, double hi, int *v) {
+  double n;
+  require(&n, what);
+  const bool usable = n >= lo && n <= hi;
+  if (usable)
+    *v = static_cast<int>(std::lround(n));
+  else
+    lex_.counts().skipped++;
+  endcommand();
+  return usable;
+}
+
 void DxyReader::command(int c, unsigned long long at) {
+  int n;
   switch (c) {
     case 'H': path_.moveto({0, 0}); endcommand(); return;
     case 'M': points(false, false); return;
     case 'D': points(true, false); return;
     case 'I': points(false, true); return;
     case 'R': points(true, true); return;
-    case 'J': {
-      double n;
-      require(&n, "a pen number");
-      if (n >= 0 && n <= 255)
-        path_.selectpen(static_cast<int>(std::lround(n)));
-      else
-        lex_.counts().skipped++;
-      endcommand();
+    case 'J':
+      if (single("a pen number", 0, 255, &n)) path_.selectpen(n);
       return;
-    }
-    case 'L': {
-      double n;
-      require(&n, "a line type");
-      const int t = static_cast<int>(std::lround(n));
-      if (t >= 0 && t <= MAXLINETYPE) {
-        linetype_ = t;
-        path_.setlinetype(linetypes[t], patternlength_, false);
-      } else {
-        lex_.counts().skipped++;
+    case 'L':
+      if (single("a line type", 0, DXYLINETYPES, &n)) {
+        linetype_ = n;
+        path_.setlinetype(n == 0 ? LinePattern{} : linetypes[n], patternlength_, false);
       }
-      endcommand();
       return;
-    }
-    case 'B': {
-      double l;
-      require(&l, "a pattern length");
-      if (l > 0) {
-        patternlength_ = l;
-        path_.setlinetype(linetypes[linetype_], patternlength_, false);
-      } else {
-        lex_.counts().skipped++;
+    case 'B':
+      if (single("a pattern length", 1, MAXPLOTNUMBER, &n)) {
+        patternlength_ = n;
+        path_.setlinetype(linetype_ == 0 ? LinePattern{} : linetypes[linetype_], patternlength_, false);
       }
-      endcommand();
       return;
-    }
-    case 'S': {
-      double n;
-      require(&n, "a character size");
-      if (n >= 0 && n <= 127)
-        size_ = static_cast<int>(std::lround(n));
-      else
-        lex_.counts().skipped++;
-      endcommand();
+    case 'S':
+      if (single("a character size", 0, 127, &n)) size_ = n;
       return;
-    }
-    case 'Q': {
-      double n;
-      require(&n, "a direction");
-      if (n >= 0 && n <= 3)
-        quarters_ = static_cast<int>(std::lround(n));
-      else
-        lex_.counts().skipped++;
-      endcommand();
+    case 'Q':
+      if (single("a direction", 0, 3, &n)) quarters_ = n;
       return;
-    }
     case 'P': label(at); return;
     case 'C': circle(); return;
     default:

@@ -28,19 +28,6 @@ constexpr std::size_t MAXLABELBYTES = 1 << 16;
 // Points a polygon may hold in the polygon buffer.
 constexpr std::size_t MAXPOLYGONPOINTS = 1 << 16;
 constexpr char ETX = 3;
-// Line types 1..8: pen-down and pen-up pieces in turn, parts of the pattern.
-constexpr int MAXLINETYPE = 8;
-const LinePattern linetypes[MAXLINETYPE + 1] = {
-    {2, {0, 1}},
-    {2, {0, 1}},
-    {2, {0.5, 0.5}},
-    {2, {0.7, 0.3}},
-    {4, {0.8, 0.1, 0, 0.1}},
-    {4, {0.7, 0.1, 0.1, 0.1}},
-    {6, {0.5, 0.1, 0.1, 0.1, 0.1, 0.1}},
-    {6, {0.7, 0.1, 0, 0.1, 0, 0.1}},
-    {8, {0.5, 0.1, 0, 0.1, 0.1, 0.1, 0, 0.1}},
-};
 constexpr double DEFAULTPATTERNPERCENT = 4;  // of the diagonal from P1 to P2
 
 // Commands that change nothing of the drawing: their parameters are read
@@ -100,6 +87,12 @@ class HpglReader {
   bool number(double *v) { return lex_.number(v); }
   int integer(double v) { return static_cast<int>(std::lround(v)); }
   bool optional(double *v) { return number(v); }
+  // Up to `max` numbers into v; returns how many there were.
+  int numbers(double *v, int max) {
+    int n = 0;
+    while (n < max && number(&v[n])) n++;
+    return n;
+  }
   void require(double *v, const char *what);
   void endcommand();
 
@@ -111,6 +104,8 @@ class HpglReader {
   void checked(PlotPoint p, unsigned long long at) const;
   void go(PlotPoint p, bool down);
   void arcfrom(PlotPoint centre, double sweep, double chord, bool down);
+  void outline(const std::vector<PlotPoint> &pts, PlotPoint back);
+  void figure(std::vector<PlotPoint> pts, bool filled);
   void arcpoints(PlotPoint ucentre, double radius, double startdeg, double sweep, double chord,
                  std::vector<PlotPoint> &out, unsigned long long at) const;
   void recompute();
@@ -318,16 +313,8 @@ void HpglReader::skiptext(char terminator) {
 
 void HpglReader::run() {
   PlotInput &in = lex_.input();
-  for (;;) {
-    const int c = lex_.skipblanks();
-    if (c < 0) break;
-    const unsigned long long at = lex_.here();
-    in.get();
-    if (c == 27) {
-      lex_.escape();
-      continue;
-    }
-    if (c == ';') continue;
+  unsigned long long at;
+  for (int c; (c = lex_.command(&at)) >= 0;) {
     if (!isplotletter(c)) plotfail(at, bytename(c) + " where a command was expected");
     const int c2 = in.get();
     if (!isplotletter(c2)) plotfail(at, "a command name of one letter");
@@ -534,8 +521,7 @@ void HpglReader::selectpen() {
 
 void HpglReader::pencolor() {
   double v[4];
-  int n = 0;
-  while (n < 4 && number(&v[n])) n++;
+  const int n = numbers(v, 4);
   if (n == 4 && v[0] >= 0 && v[0] <= 255) {
     auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(c, 0.0, 255.0))); };
     sink().pencolor(integer(v[0]), channel(v[1]), channel(v[2]), channel(v[3]));
@@ -547,8 +533,7 @@ void HpglReader::pencolor() {
 
 void HpglReader::scalingpoints() {
   double v[4];
-  int n = 0;
-  while (n < 4 && number(&v[n])) n++;
+  const int n = numbers(v, 4);
   const PlotPoint size = {p2_.x - p1_.x, p2_.y - p1_.y};
   if (n == 0) {
     p1_ = {0, 0};
@@ -569,8 +554,7 @@ void HpglReader::scalingpoints() {
 
 void HpglReader::scale() {
   double v[7] = {0, 0, 0, 0, 0, 50, 50};
-  int n = 0;
-  while (n < 7 && number(&v[n])) n++;
+  const int n = numbers(v, 7);
   if (n == 0) {
     scaled_ = false;
   } else if (n >= 4) {
@@ -593,8 +577,7 @@ void HpglReader::scale() {
 
 void HpglReader::inputwindow() {
   double v[4];
-  int n = 0;
-  while (n < 4 && number(&v[n])) n++;
+  const int n = numbers(v, 4);
   const unsigned long long at = lex_.here();
   if (n == 0) {
     path_.setwindow(false);
@@ -678,11 +661,16 @@ void HpglReader::circle() {
     path_.jumpto(centre);
     return;
   }
-  const bool wasdown = down_;
+  outline(pts, centre);
+}
+
+// A figure's edge drawn with the pen down, whatever its state; then the pen
+// goes back to `back` in the state it had.
+void HpglReader::outline(const std::vector<PlotPoint> &pts, PlotPoint back) {
   path_.moveto(pts[0]);
   for (std::size_t i = 1; i < pts.size(); i++) path_.lineto(pts[i]);
-  path_.moveto(centre);
-  if (wasdown) path_.keepdown();
+  path_.moveto(back);
+  if (down_) path_.keepdown();
 }
 
 void HpglReader::arc(bool relative) {
@@ -705,20 +693,23 @@ void HpglReader::rectangle(bool relative, bool filled) {
   endcommand();
   const PlotPoint a = path_.at();
   const PlotPoint c = relative ? delta(x, y, at) : toplotter(x, y, at);
-  const PlotPoint corners[4] = {a, {c.x, a.y}, c, {a.x, c.y}};
+  figure({a, {c.x, a.y}, c, {a.x, c.y}}, filled);
+}
+
+// A closed figure from the pen's place, filled or edged; the pen ends where
+// it began.
+void HpglReader::figure(std::vector<PlotPoint> pts, bool filled) {
+  const PlotPoint back = path_.at();
   if (filled) {
     PlotPolygon p;
-    p.points.assign(corners, corners + 4);
-    p.ringends.push_back(4);
+    p.points = std::move(pts);
+    p.ringends.push_back(p.points.size());
     inkpolygon(p);
-    path_.jumpto(a);
+    path_.jumpto(back);
     return;
   }
-  const bool wasdown = down_;
-  path_.moveto(a);
-  for (int i = 1; i <= 4; i++) path_.lineto(corners[i % 4]);
-  path_.moveto(a);
-  if (wasdown) path_.keepdown();
+  pts.push_back(pts[0]);
+  outline(pts, back);
 }
 
 void HpglReader::wedge(bool filled) {
@@ -733,19 +724,7 @@ void HpglReader::wedge(bool filled) {
   std::vector<PlotPoint> pts{centre};
   arcpoints(touser(centre), std::fabs(radius), start + (radius < 0 ? 180 : 0), std::clamp(sweep, -360.0, 360.0),
             chord, pts, at);
-  if (filled) {
-    PlotPolygon p;
-    p.points = pts;
-    p.ringends.push_back(pts.size());
-    inkpolygon(p);
-    path_.jumpto(centre);
-    return;
-  }
-  const bool wasdown = down_;
-  path_.moveto(centre);
-  for (std::size_t i = 1; i < pts.size(); i++) path_.lineto(pts[i]);
-  path_.lineto(centre);
-  if (!wasdown) path_.penup();
+  figure(std::move(pts), filled);
 }
 
 // Fill settings go with the polygon, turned as the plot is.
@@ -834,7 +813,6 @@ void HpglReader::fillpolygon() {
 void HpglReader::edgepolygon() {
   if (polymode_ || poly_.ringends.empty()) return;
   const PlotPoint at = path_.at();
-  const bool wasdown = down_;
   std::size_t begin = 0;
   for (std::size_t end : poly_.ringends) {
     path_.moveto(poly_.points[begin]);
@@ -848,7 +826,7 @@ void HpglReader::edgepolygon() {
     begin = end;
   }
   path_.moveto(at);
-  if (wasdown) path_.keepdown();
+  if (down_) path_.keepdown();
 }
 
 void HpglReader::filltype() {

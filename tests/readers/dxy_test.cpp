@@ -9,25 +9,7 @@ using namespace kaltotest;
 
 namespace {
 
-struct DxyCase {
-  const char *name;
-  std::string file;
-  std::vector<std::string> events;
-};
-std::ostream &operator<<(std::ostream &os, const DxyCase &c) { return os << c.name; }
-
-class DxyEvents : public ::testing::TestWithParam<DxyCase> {};
-
-TEST_P(DxyEvents, AreTheCommandsMeaning) {
-  const Reading r = readplot(GetParam().file);
-  EXPECT_EQ(r.format, "DXY");
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.events, GetParam().events);
-}
-
-std::string casename(const ::testing::TestParamInfo<DxyCase> &info) { return info.param.name; }
-
-const DxyCase commands[] = {
+const EventCase commands[] = {
     // What kalto's own DXY driver writes.
     {"ourownstream", "S 3\r\nJ 1\r\nM 0,0\r\nD 1920,0\r\nD 1920,1920\r\nM 100,200\r\nPHi\r\nJ 0\r\n\x1b.)",
      {"pen 1", "move 0 0", "draw 1920 0", "draw 1920 1920", "label 'Hi' 100 200", "pen 0"}},
@@ -38,7 +20,7 @@ const DxyCase commands[] = {
     {"dashes", "L2\nB40\nM0,0\nD80,0", {"pen 1", "move 0 0", "draw 20 0", "move 40 0", "draw 60 0"}},
     {"unknowncommandsskipped", "H\n^XYZ\nT1,2,3\nD5,5", {"pen 1", "move 0 0", "draw 5 5"}},
 };
-INSTANTIATE_TEST_SUITE_P(Commands, DxyEvents, ::testing::ValuesIn(commands), casename);
+INSTANTIATE_TEST_SUITE_P(Dxy, ReaderEvents, ::testing::ValuesIn(commands), eventcasename);
 
 TEST(DxySkipping, UnknownCommandsAreCounted) {
   const Reading r = readplot("H\n^XYZ\nT1,2,3\nJ300\nD5,5");

@@ -10,24 +10,6 @@ using namespace kaltotest;
 
 namespace {
 
-struct EventCase {
-  const char *name;
-  std::string file;
-  std::vector<std::string> events;
-};
-std::ostream &operator<<(std::ostream &os, const EventCase &c) { return os << c.name; }
-
-class HpglEvents : public ::testing::TestWithParam<EventCase> {};
-
-TEST_P(HpglEvents, AreTheCommandsMeaning) {
-  const Reading r = readplot(GetParam().file);
-  EXPECT_EQ(r.format, "HP-GL");
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.events, GetParam().events);
-}
-
-std::string casename(const ::testing::TestParamInfo<EventCase> &info) { return info.param.name; }
-
 // PE's numbers: sign in the lowest bit, base-64 digits least significant
 // first (63.. go on, 191.. end), or base-32 after '7' (63.. go on, 95.. end).
 std::string pe(long n, bool sevenbit = false) {
@@ -97,7 +79,17 @@ const EventCase commands[] = {
     {"pages", "PD0,0,10,0;PG;PU;PD0,10;PG1;", {"pen 1", "move 0 0", "draw 0 0", "draw 10 0", "page", "move 10 0", "draw 0 10", "page"}},
     {"initialisingresets", "SC0,1,0,1;IP0,0,100,100;IN;PU10,10;PD20,20;", {"pen 1", "move 10 10", "draw 20 20"}},
 };
-INSTANTIATE_TEST_SUITE_P(Commands, HpglEvents, ::testing::ValuesIn(commands), casename);
+INSTANTIATE_TEST_SUITE_P(Hpgl, ReaderEvents, ::testing::ValuesIn(commands), eventcasename);
+
+// The first command tells the format: two letters are HP-GL, one DXY.
+TEST(PlotFormat, IsToldByTheFirstCommand) {
+  const struct {
+    std::string file;
+    const char *format;
+  } cases[] = {{"\x1b.(;\x1b.I81;;17;IN;", "HP-GL"}, {"pa0,0", "HP-GL"}, {"", "HP-GL"},   {";;\r\nM 0,0", "DXY"},
+               {"\x1b.(J 1", "DXY"},               {"H", "DXY"},    {"Pab", "HP-GL"}};
+  for (const auto &c : cases) EXPECT_EQ(readplot(c.file).format, c.format) << c.file;
+}
 
 TEST(HpglSkipping, EscapeSequencesAndUnknownCommandsAreCountedAndDoNotDisturbTheDrawing) {
   const Reading r = readplot("\x1b%-1B\x1b.I81;;17:\x1b" "E" "VS10;ZZ1,2,3;FS2;XY\"a;b\";BP1,\"name\";PA0,0;PD1,1;");

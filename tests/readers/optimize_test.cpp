@@ -36,7 +36,9 @@ void expectpermutation(const std::vector<StrokeEnds> &s, const std::vector<Strok
   for (const StrokeStep &k : order) {
     ASSERT_LT(k.stroke, s.size());
     seen[k.stroke]++;
-    if (!s[k.stroke].reversible) EXPECT_FALSE(k.reversed);
+    if (!s[k.stroke].reversible) {
+      EXPECT_FALSE(k.reversed);
+    }
   }
   EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int c) { return c == 1; }));
 }

@@ -64,4 +64,13 @@ Reading readplot(const std::string &bytes) {
   return r;
 }
 
+std::ostream &operator<<(std::ostream &os, const EventCase &c) { return os << c.name; }
+std::string eventcasename(const ::testing::TestParamInfo<EventCase> &info) { return info.param.name; }
+
+TEST_P(ReaderEvents, AreTheCommandsMeaning) {
+  const Reading r = readplot(GetParam().file);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.events, GetParam().events);
+}
+
 }  // namespace kaltotest

@@ -3,6 +3,8 @@
 #ifndef KALTO_TESTS_READERS_RECORDING_H
 #define KALTO_TESTS_READERS_RECORDING_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,18 @@ struct Reading {
 Reading readplot(const std::string &bytes);
 
 std::string number(double v);
+
+// A file and the events it must give, read as `format` without a fault.
+// ReaderEvents (recording.cpp) checks each case of a table instantiated
+// with it.
+struct EventCase {
+  const char *name;
+  std::string file;
+  std::vector<std::string> events;
+};
+std::ostream &operator<<(std::ostream &os, const EventCase &c);
+std::string eventcasename(const ::testing::TestParamInfo<EventCase> &info);
+class ReaderEvents : public ::testing::TestWithParam<EventCase> {};
 
 }  // namespace kaltotest
 
