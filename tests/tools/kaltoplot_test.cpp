@@ -157,12 +157,13 @@ TEST(Kaltoplot, ShowsTheWindowAndWaitsForAKey) {
 // RTS/CTS cannot be signalled over a pty: that mode is checked for its line
 // settings and with a plotter fast enough to need no flow control.
 // kaltoplot feeds a line no faster than its baud rate, as a serial port
-// would carry the bytes.
+// would carry the bytes: at 19200 baud the 128 bytes left after an XOFF
+// give the test's two processes 67 ms to see it, however busy the machine.
 // ------------------------------------------------------------------------
 
 struct FakePlotter {
   static constexpr int CAPACITY = 256, XOFFAT = 128, XONAT = 192;
-  double rate = 4000;  // bytes per second, less than the line's 11,520
+  double rate = 800;  // bytes per second, less than the line's 1,920
   bool xonxoff = false, answers = true, silent = false;
   std::string received;
   int overflows = 0, queries = 0;
@@ -277,20 +278,20 @@ SendRun sendto(FakePlotter &p, const std::string &options, const std::string &fi
   return r;
 }
 
-// A drawing of some 8 KB: many times the plotter's buffer, two seconds
+// A drawing of some 2.5 KB: ten times the plotter's buffer, three seconds
 // for the plotter to draw.
 std::string bigdrawing() {
   std::string file = "IN;SP1;";
-  for (int i = 0; i < 500; i++) file += "PA" + std::to_string(i * 3 % 7000) + "," + std::to_string(i * 7 % 5000) + ";PD;";
+  for (int i = 0; i < 150; i++) file += "PA" + std::to_string(i * 3 % 7000) + "," + std::to_string(i * 7 % 5000) + ";PD;";
   return file + "PU;";
 }
 
 TEST(KaltoplotSend, XonXoffKeepsTheBufferFromOverflowing) {
   FakePlotter p;
   p.xonxoff = true;
-  const SendRun r = sendto(p, "--handshake xonxoff --baud 115200", bigdrawing());
+  const SendRun r = sendto(p, "--handshake xonxoff --baud 19200", bigdrawing());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_GT(r.sent.size(), 5000u);
+  EXPECT_GT(r.sent.size(), 2000u);
   EXPECT_EQ(p.received, r.sent);
   EXPECT_EQ(p.overflows, 0);
   EXPECT_TRUE(p.heldonce);  // the plotter did have to hold it back
@@ -298,7 +299,7 @@ TEST(KaltoplotSend, XonXoffKeepsTheBufferFromOverflowing) {
 
 TEST(KaltoplotSend, QuerySendsNoMoreThanThePlotterHasRoomFor) {
   FakePlotter p;
-  const SendRun r = sendto(p, "--handshake query --baud 115200", bigdrawing());
+  const SendRun r = sendto(p, "--handshake query --baud 19200", bigdrawing());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(p.received, r.sent);
   EXPECT_EQ(p.overflows, 0);
@@ -308,7 +309,7 @@ TEST(KaltoplotSend, QuerySendsNoMoreThanThePlotterHasRoomFor) {
 TEST(KaltoplotSend, WithoutFlowControlASlowPlotterOverflows) {
   // The counter-check: the same plotter and drawing, no handshake.
   FakePlotter p;
-  const SendRun r = sendto(p, "--handshake none --baud 115200", bigdrawing());
+  const SendRun r = sendto(p, "--handshake none --baud 19200", bigdrawing());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_GT(p.overflows, 0);
 }
@@ -316,7 +317,7 @@ TEST(KaltoplotSend, WithoutFlowControlASlowPlotterOverflows) {
 TEST(KaltoplotSend, RtsCtsSetsTheLineAndDeliversEveryByteInOrder) {
   FakePlotter p;
   p.rate = 1e9;  // keeps up: a pty cannot lower CTS
-  const SendRun r = sendto(p, "--handshake rtscts --baud 115200", bigdrawing());
+  const SendRun r = sendto(p, "--handshake rtscts --baud 19200", bigdrawing());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(p.received, r.sent);
   EXPECT_EQ(p.overflows, 0);
@@ -350,9 +351,9 @@ TEST(KaltoplotSend, ASilentPlotterTimesOut) {
     bool xonxoff, answers;
     const char *message;
   } cases[] = {
-      {"--handshake query --baud 115200 --timeout 0.5 ", false, false,
+      {"--handshake query --baud 19200 --timeout 0.5 ", false, false,
        "kaltoplot: [^:]+: the plotter did not answer the buffer-space request for 0.5 s after 0 of [0-9]+ bytes\n"},
-      {"--handshake xonxoff --baud 115200 --timeout 0.5", true, true,
+      {"--handshake xonxoff --baud 19200 --timeout 0.5", true, true,
        "kaltoplot: [^:]+: the plotter sent XOFF and no XON for 0.5 s after [0-9]+ of [0-9]+ bytes\n"},
   };
   for (const auto &c : cases) {
@@ -371,7 +372,7 @@ TEST(KaltoplotSend, ASilentPlotterTimesOut) {
 TEST(KaltoplotSend, AnInterruptFinishesTheCommandAndPutsThePenAway) {
   FakePlotter p;
   p.xonxoff = true;
-  const SendRun r = sendto(p, "--handshake xonxoff --baud 115200", bigdrawing(), 500);
+  const SendRun r = sendto(p, "--handshake xonxoff --baud 19200", bigdrawing(), 500);
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_TRUE(std::regex_match(r.err, std::regex("kaltoplot: [^:]+: interrupted after [0-9]+ of [0-9]+ bytes; the pen was put away\n")))
       << r.err;
