@@ -402,9 +402,9 @@ void boxfit(double width, double height, int n);
  * the pen-up travel short, from the home position (0, 0): a line may be
  * drawn backwards, lines that meet end to start become one, and each pen is
  * picked once, in the order the drawing first uses it; filled areas and
- * labels stay whole. Without it the files are read twice (standard input is
- * kept in a temporary file meanwhile) and drawn as they come, in memory
- * that does not grow with them.
+ * labels stay whole. Without it the files are drawn as they come, in memory
+ * that does not grow with them (fitted, they are read twice, standard input
+ * kept in a temporary file meanwhile).
  *
  * Afterwards the matrix, the viewport, the current position and fill and
  * hatch mode are as they were; the colour and the font are the last the
@@ -433,7 +433,8 @@ typedef struct {
 } PlotStats;
 
 /* Draw the plot files paths[0..n-1] on the current device as one drawing,
- * each file read from the plotter's initial state; "-" is standard input.
+ * each file read from the plotter's initial state; "-" is standard input
+ * (a null path cannot be read: "(null): no file name").
  * Returns 1 when every file was read to its end; 0 when one could not be,
  * and then what came before the fault is drawn and later files are not. */
 int plotfiles(int n, const char *const paths[], int flags);

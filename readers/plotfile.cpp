@@ -54,7 +54,10 @@ class UnitSink : public PlotSink {
   double k_;
 };
 
-std::string filename(const char *path) { return std::strcmp(path, "-") == 0 ? "standard input" : path; }
+std::string filename(const char *path) {
+  if (path == nullptr) return "(null)";
+  return std::strcmp(path, "-") == 0 ? "standard input" : path;
+}
 
 // One reading of one file: the events of its first page go to `out` in
 // HP-GL plotter units; with `stats`, the file as read is counted there.
@@ -89,6 +92,7 @@ class Inputs {
  public:
   explicit Inputs(bool twice) : twice_(twice) {}
   PlotInput &open(const char *path) {
+    if (path == nullptr) throw PlotReadError{0, "no file name"};
     if (std::strcmp(path, "-") == 0 && stdin_ != nullptr) {
       stdin_->rewind();
       return *stdin_;

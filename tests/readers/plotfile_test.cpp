@@ -242,6 +242,8 @@ TEST(Faults, AreReportedWithTheFileAndByteAndWhatCameBeforeIsDrawn) {
   EXPECT_EQ(std::string(ploterror()), "/nonexistent/plot.hpgl: No such file or directory");
   EXPECT_EQ(plotfile("/tmp", 0), 0);
   EXPECT_EQ(std::string(ploterror()), "/tmp: Is a directory");
+  EXPECT_EQ(plotfile(nullptr, 0), 0);
+  EXPECT_EQ(std::string(ploterror()), "(null): no file name");
   EXPECT_EQ(plotfile(good.c_str(), 0), 1);
   EXPECT_EQ(std::string(ploterror()), "");
   vexit();
