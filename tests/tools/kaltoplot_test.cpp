@@ -165,6 +165,7 @@ struct FakePlotter {
   static constexpr int CAPACITY = 256, XOFFAT = 128, XONAT = 192;
   double rate = 800;  // bytes per second, less than the line's 1,920
   bool xonxoff = false, answers = true, silent = false;
+  bool stingy = false;  // answers with at most 1 to 16 bytes of room, in turn
   std::string received;
   int overflows = 0, queries = 0;
   bool heldonce = false;
@@ -214,7 +215,9 @@ void plotterloop(int fd, FakePlotter &p, const std::atomic<bool> &done) {
           p.queries++;
           escape.clear();
           if (p.answers) {
-            const std::string answer = std::to_string(static_cast<int>(FakePlotter::CAPACITY - std::ceil(level))) + "\r";
+            int room = static_cast<int>(FakePlotter::CAPACITY - std::ceil(level));
+            if (p.stingy) room = std::min(room, 1 + p.queries % 16);
+            const std::string answer = std::to_string(room) + "\r";
             (void)!write(fd, answer.data(), answer.size());
           }
         }
@@ -298,12 +301,17 @@ TEST(KaltoplotSend, XonXoffKeepsTheBufferFromOverflowing) {
 }
 
 TEST(KaltoplotSend, QuerySendsNoMoreThanThePlotterHasRoomFor) {
-  FakePlotter p;
-  const SendRun r = sendto(p, "--handshake query --baud 19200", bigdrawing());
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(p.received, r.sent);
-  EXPECT_EQ(p.overflows, 0);
-  EXPECT_GT(p.queries, 10);
+  // A plotter that reports less room than it has, down to a byte, also gets
+  // every escape sequence whole: kaltoplot waits for room enough.
+  for (const bool stingy : {false, true}) {
+    FakePlotter p;
+    p.stingy = stingy;
+    const SendRun r = sendto(p, "--handshake query --baud 19200", bigdrawing());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(p.received, r.sent);
+    EXPECT_EQ(p.overflows, 0);
+    EXPECT_GT(p.queries, 10);
+  }
 }
 
 TEST(KaltoplotSend, WithoutFlowControlASlowPlotterOverflows) {

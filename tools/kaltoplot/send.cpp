@@ -208,7 +208,12 @@ bool Sender::pump(const std::string &data, std::size_t to, bool stopatinterrupt)
     // 8N1), so what it holds unsent never runs ahead of the handshake.
     const double wait = tty_ ? nextwrite_ - now() : 0;
     std::size_t may = wait > 0 ? 0 : std::min(room(), to - sent_);
-    if (o_.handshake == Handshake::query) may = wholeescapes(data, may);
+    if (o_.handshake == Handshake::query && may > 0 && (may = wholeescapes(data, may)) == 0) {
+      // Too little room for the escape sequence that comes next: ask again
+      // once the plotter has had time to draw.
+      granted_ = 0;
+      nextask_ = now() + REQUERYSECONDS;
+    }
     const int tick = wait > 0 ? std::max(1, std::min(TICKMS, static_cast<int>(wait * 1000))) : TICKMS;
     pollfd p{fd_, static_cast<short>(POLLIN | (may > 0 ? POLLOUT : 0)), 0};
     if (poll(&p, 1, tick) < 0) continue;  // an interrupt: looked at above
