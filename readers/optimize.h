@@ -39,7 +39,10 @@ double travel(const std::vector<StrokeEnds> &strokes, const std::vector<StrokeSt
 // lines that meet end to start come out as one.
 class StrokeCollector : public PlotSink {
  public:
-  void pen(int number) override { pen_ = number; }
+  void pen(int number) override {
+    pen_ = number;
+    open_ = false;  // a line goes on only in the pen it began with
+  }
   void pencolor(int number, int r, int g, int b) override { colors_.push_back({number, r, g, b}); }
   void move(PlotPoint p) override;
   void draw(PlotPoint p) override;

@@ -109,11 +109,19 @@ TEST(StrokeCollector, PicksEachPenOnceInOrderOfFirstUseAndJoinsLinesThatMeet) {
   c.draw({100, 100});
   c.pen(1);
   c.label({{700, 500}, {760, 500}, "ab", 30, 40, false});
+  // A new pen in the middle of a line: the rest is a line of its own (pen
+  // 3's is nearer the label by its end, so it is drawn backwards).
+  c.pen(3);
+  c.move({0, 900});
+  c.draw({50, 900});
+  c.pen(4);
+  c.draw({100, 900});
   c.optimise();
   RecordingSink out;
   c.replay(out);
   EXPECT_EQ(out.events, (std::vector<std::string>{"pen 2", "move 0 0", "draw 100 0", "draw 100 100", "pen 1", "move 500 500",
-                                                  "draw 600 500", "move 700 500", "label 'ab' 700 500"}));
+                                                  "draw 600 500", "move 700 500", "label 'ab' 700 500", "pen 3",
+                                                  "move 50 900", "draw 0 900", "pen 4", "move 50 900", "draw 100 900"}));
 }
 
 }  // namespace
