@@ -422,10 +422,12 @@ std::vector<StrokeStep> orderstrokes(const std::vector<StrokeEnds> &strokes, Plo
 }
 
 std::vector<StrokeCollector::Item> &StrokeCollector::group() {
-  for (PenGroup &g : groups_)
-    if (g.pen == pen_) return g.items;
-  groups_.push_back({pen_, {}});
-  return groups_.back().items;
+  if (group_ < 0) {
+    group_ = 0;
+    while (group_ < static_cast<int>(groups_.size()) && groups_[group_].pen != pen_) group_++;
+    if (group_ == static_cast<int>(groups_.size())) groups_.push_back({pen_, {}});
+  }
+  return groups_[group_].items;
 }
 
 void StrokeCollector::move(PlotPoint p) {

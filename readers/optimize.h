@@ -41,6 +41,7 @@ class StrokeCollector : public PlotSink {
  public:
   void pen(int number) override {
     pen_ = number;
+    group_ = -1;
     open_ = false;  // a line goes on only in the pen it began with
   }
   void pencolor(int number, int r, int g, int b) override { colors_.push_back({number, r, g, b}); }
@@ -76,6 +77,7 @@ class StrokeCollector : public PlotSink {
   std::vector<PenGroup> groups_;
   std::vector<PenColor> colors_;
   int pen_ = 1;
+  int group_ = -1;  // groups_ index of pen_'s group, once looked up
   PlotPoint at_{0, 0};
   bool open_ = false;  // the last item is a line the next draw may extend
 };
