@@ -436,7 +436,8 @@ typedef struct {
  * each file read from the plotter's initial state; "-" is standard input
  * (a null path cannot be read: "(null): no file name").
  * Returns 1 when every file was read to its end; 0 when one could not be,
- * and then what came before the fault is drawn and later files are not. */
+ * and then what came before the fault is drawn and later files are not.
+ * Without a started device it is fatal. */
 int plotfiles(int n, const char *const paths[], int flags);
 /* The same for one file. */
 int plotfile(const char *path, int flags);

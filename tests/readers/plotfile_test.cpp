@@ -250,4 +250,11 @@ TEST(Faults, AreReportedWithTheFileAndByteAndWhatCameBeforeIsDrawn) {
   for (const std::string &p : {good, bad, later, out}) std::remove(p.c_str());
 }
 
+TEST(Faults, DrawingWithoutADeviceIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(plotfile("any.hpgl", 0), ::testing::ExitedWithCode(1), exactstderr("plotfile: kalto not initialised"));
+  const char *paths[] = {"any.hpgl"};
+  EXPECT_EXIT(plotfiles(1, paths, 0), ::testing::ExitedWithCode(1), exactstderr("plotfiles: kalto not initialised"));
+}
+
 }  // namespace
