@@ -1,15 +1,20 @@
 # Thin front over CMake. `make test` builds everything and runs the suite twice
-# (plain, then under AddressSanitizer and UndefinedBehaviorSanitizer), then
-# fuzzes each fuzz target briefly; `make fuzz` fuzzes them for longer;
+# (plain, then under AddressSanitizer and UndefinedBehaviorSanitizer), builds
+# the library without its optional parts and runs the suites that apply,
+# then fuzzes each fuzz target briefly; `make fuzz` fuzzes them for longer;
 # `make demo` builds and runs the demonstration.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+MINIMAL_BUILD ?= build-minimal
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 30
+# The short run of `make test` always takes the same path, so a commit that
+# changed nothing cannot fail it; `make fuzz` picks a new seed every run.
+FUZZ_TEST_SEED ?= 1
 
-.PHONY: all deps build test test-plain test-asan test-fuzz fuzz fuzz-build demo install clean
+.PHONY: all deps build test test-plain test-asan test-minimal test-fuzz fuzz fuzz-build demo install clean
 
 all: build
 
@@ -28,6 +33,17 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Without the window and png devices. The library's part of the build must
+# find none of X11, libpng and FreeType, as on a machine without their
+# development packages; the suites still decode PNG renders (through
+# pkg-config).
+test-minimal: deps
+	cmake -S . -B $(MINIMAL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALTO_WINDOW=OFF -DKALTO_PNG=OFF \
+	  -DKALTO_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_Freetype=ON >/dev/null
+	cmake --build $(MINIMAL_BUILD) -j $(JOBS)
+	cd $(MINIMAL_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # The fuzz targets with clang and libFuzzer, in their own build folder.
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
@@ -38,9 +54,9 @@ fuzz: fuzz-build
 	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 test-fuzz: fuzz-build
-	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TEST_SEED)
 
-test: test-plain test-asan test-fuzz
+test: test-plain test-asan test-minimal test-fuzz
 
 # Only what the demo needs: the library, its fonts and the program.
 demo: deps
@@ -49,4 +65,4 @@ demo: deps
 	@./scripts/demo.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(MINIMAL_BUILD) $(FUZZ_BUILD)

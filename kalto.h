@@ -47,6 +47,9 @@ typedef float Vector[4];
  * output stream, complete when the device stops.
  * An empty or null name reads the environment variable VDEVICE. An unknown
  * name ends the process with status 1.
+ * "mswin" and "png" are optional parts of the library: a build without one
+ * keeps its name, and starting it ends the process with status 1 and "kalto:
+ * the window device is not part of this build" (or "the png device").
  * ------------------------------------------------------------------------ */
 
 /* Select and start a device and reset every default: full viewport, identity
@@ -311,6 +314,32 @@ void hatchang(double angle);
 void hatchpitch(double pitch);
 
 /* ------------------------------------------------------------------------
+ * Hidden lines
+ *
+ * With hidden-line mode on, what goes through the 3D path is collected
+ * instead of drawn: lines (move and draw, Hershey text, hatching) and
+ * polygons (poly, poly2, rect, openpoly ... closepoly). Polygons are opaque.
+ * When the scene ends (hiddenflush, the mode turned off, clear, vnewdev,
+ * vexit or a fatal end) the parts that the eye sees are drawn through the
+ * ordinary clipping and mapping, in the order they were given, on any
+ * device: a line behind a polygon is cut where it passes behind the
+ * polygon's edge or through its plane, and a filled polygon shows only what
+ * nothing in front of it covers. A line lying on a polygon or along its edge
+ * stays visible; a back face removed by backfacemode is not drawn but still
+ * hides. Hardware text and the s-forms (smove2, sdraw2...) are not
+ * collected: they are drawn at once. The scene is clipped to the view
+ * volume even with clipping off. vstart turns the mode off; it stays on
+ * across vnewdev. docs/hidden-lines.md gives the tolerances.
+ * ------------------------------------------------------------------------ */
+
+/* Hidden-line mode on or off (the low 8 bits count). Turning it off draws
+ * the scene collected so far; turning it on while it is on does nothing. */
+void hiddenlines(int onoff);
+/* Draw the scene collected so far and start a new one; the mode stays on.
+ * Does nothing with the mode off. */
+void hiddenflush(void);
+
+/* ------------------------------------------------------------------------
  * Text
  *
  * Two kinds of font. A Hershey font is read from a font file and drawn as
@@ -389,7 +418,7 @@ void boxfit(double width, double height, int n);
  * hatched polygon (an area of more than 128 points or of several rings is
  * filled with lines 0.3 mm apart, a pixel on the window and png devices).
  * Line types are drawn as separate dashes. Only a file's first page is
- * drawn. The chapter on kaltoplot in docs/ lists every command read.
+ * drawn. docs/kaltoplot.md lists every command read.
  *
  * Units and fitting: the extent of what the files ink is scaled to fill the
  * current viewport, centred, with its aspect kept. With PLOTTRUESIZE, on a

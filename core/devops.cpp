@@ -6,8 +6,12 @@
 using namespace kalto;
 
 namespace {
-// Preferred window geometry; -1 means not given.
-int16_t prefx = -1, prefy = -1, prefxsize = -1, prefysize = -1;
+// The preferred window geometry, kept for the life of the process; -1 means
+// not given.
+struct PreferredGeometry {
+  int16_t x = -1, y = -1;
+  int16_t width = -1, height = -1;
+} preferred;
 }  // namespace
 
 int getkey(void) {
@@ -41,6 +45,7 @@ int slocator(float *x, float *y) {
 
 void clear(void) {
   checkinit("clear: kalto not initialised");
+  endscene();
   devstate.drv.Dclear();
 }
 
@@ -96,16 +101,16 @@ static void storepref(int x, int y, const char *badx, const char *bady, int16_t 
 }
 
 void prefposition(int x, int y) {
-  storepref(x, y, "prefposition: bad x value", "prefposition: bad y value", prefx, prefy);
+  storepref(x, y, "prefposition: bad x value", "prefposition: bad y value", preferred.x, preferred.y);
 }
 
 void prefsize(int width, int height) {
-  storepref(width, height, "prefsize: bad x value", "prefsize: bad y value", prefxsize, prefysize);
+  storepref(width, height, "prefsize: bad x value", "prefsize: bad y value", preferred.width, preferred.height);
 }
 
 void getprefgeometry(int *x, int *y, int *width, int *height) {
-  *x = prefx;
-  *y = prefy;
-  *width = prefxsize;
-  *height = prefysize;
+  *x = preferred.x;
+  *y = preferred.y;
+  *width = preferred.width;
+  *height = preferred.height;
 }

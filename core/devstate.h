@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/fatal.h"
 #include "kalto.h"
 
 namespace kalto {
@@ -18,10 +19,11 @@ namespace kalto {
 constexpr int FONTNAMELEN = 32;
 
 // The operations every driver supplies. No slot is ever null: a driver with
-// nothing to do fills a slot with a routine that returns -1, and the core
-// calls every slot without testing it. Device coordinates are 16-bit values
-// with y growing upwards; Ddraw draws from (cpvx, cpvy), and the caller moves
-// (cpvx, cpvy) to the end point afterwards.
+// nothing to do leaves a slot at drivernop, a routine that returns -1, and
+// the core calls every slot without testing it. Device coordinates are
+// 16-bit values with y growing upwards; Ddraw draws from (cpvx, cpvy), and
+// the caller moves (cpvx, cpvy) to the end point afterwards, as it moves it
+// to the last point after Dfill (devicefill).
 struct DriverEntry {
   const char *devname;    // "hpgl", "dxy", "mswin"; null until a device is selected
   const char *largefont;  // the driver's name for its large hardware font
@@ -52,6 +54,42 @@ int drivernop(Args...) {
   return -1;
 }
 
+// The entry a driver starts from: its name, the hardware font names "large"
+// and "small", and every slot drivernop. The driver then fills the slots it
+// has routines for by name, so no routine can land in another slot.
+constexpr DriverEntry nopentry(const char *devname) {
+  DriverEntry e{};
+  e.devname = devname;
+  e.largefont = "large";
+  e.smallfont = "small";
+  e.Dbackbuf = drivernop;
+  e.Dchar = drivernop;
+  e.Dcheckkey = drivernop;
+  e.Dclear = drivernop;
+  e.Dcolor = drivernop;
+  e.Ddraw = drivernop;
+  e.Dexit = drivernop;
+  e.Dfill = drivernop;
+  e.Dfont = drivernop;
+  e.Dfrontbuf = drivernop;
+  e.Dgetkey = drivernop;
+  e.Dinit = drivernop;
+  e.Dlocator = drivernop;
+  e.Dmapcolor = drivernop;
+  e.Dstring = drivernop;
+  e.Dswapbuf = drivernop;
+  e.Dsync = drivernop;
+  return e;
+}
+
+// The entry of a device the build leaves out: its name, and a start that
+// ends the program saying so.
+constexpr DriverEntry absententry(const char *devname, int (*start)()) {
+  DriverEntry e = nopentry(devname);
+  e.Dinit = start;
+  return e;
+}
+
 // One level of the matrix stack.
 struct MatrixNode {
   Matrix mat;        // the current transformation
@@ -66,7 +104,8 @@ struct ViewportNode {
   ViewportNode *below;
 };
 
-// The current attributes. There is exactly one node: nothing pushes attributes.
+// The current attributes: one node, made by the first start (nothing pushes
+// attributes).
 struct AttributeNode {
   uint8_t fill;
   uint8_t hatch;
@@ -79,10 +118,19 @@ struct AttributeNode {
   float hatchcos, hatchsin, hatchpitch;
   float textcos, textsin;
   char fontname[FONTNAMELEN];  // "small" or "large" for the hardware fonts
-  AttributeNode *below;
 };
 
 using PolyHook = void (*)(double x, double y, double z);
+
+// Hidden-line removal (hidden/) while its mode is on: the line and polygon
+// paths hand it their segments and polygons in clip coordinates instead of
+// drawing them, and clear, vnewdev and vexit (so also the fatal path) call
+// `end`, which draws what was collected. The core knows only this record.
+struct SceneCollector {
+  void (*segment)(const Vector p0, const Vector p1);
+  void (*polygon)(int n, const Vector *verts, bool backface);
+  void (*end)();
+};
 
 struct DeviceState {
   uint8_t initialised;  // a device is started
@@ -94,9 +142,12 @@ struct DeviceState {
   uint8_t autosync;     // composite primitives call Dsync when they finish
   PolyHook polymovehook;
   PolyHook polydrawhook;
+  const SceneCollector *scene;  // null unless hidden-line mode is on
   MatrixNode *mtop;
   AttributeNode *atop;
   ViewportNode *vtop;
+  MatrixNode *mfree;    // each stack's popped nodes, reused by later pushes
+  ViewportNode *vfree;  // (kept for the life of the process)
   float hwcharh, hwcharw;  // hardware character size in device units
   Vector cpw;              // current position, world coordinates (w is 1)
   Vector cpwt;             // cpw times the current matrix: clip coordinates
@@ -108,23 +159,19 @@ struct DeviceState {
   int16_t cpvx, cpvy;                      // device pen position
   float unitmm;  // millimetres of paper per device unit; 0 where the device has no paper
   DriverEntry drv;
-  float edgecoords[2][6];  // boundary values of a segment's start and end
   float vcx, vcy, vsx, vsy;  // clip-to-device mapping coefficients
+  int16_t backfacecw = 1;    // not 0: clockwise polygons (on the device) are back faces
 };
 
 extern DeviceState devstate;
 
-// The fatal path: shows the message, stops a started device, ends with status 1.
-[[noreturn]] void vfail(const char *message);
-
-// Every fatal end of the library, after its message has been shown, passes
-// here: the process ends with `status`. A fuzzing build (KALTO_FUZZING) may set
-// `fatalhook`, which is called first and takes control back instead (it must
-// not return), so that the harness can tell a clean fatal end from a fault.
-[[noreturn]] void fatalexit(int status);
-#ifdef KALTO_FUZZING
-extern void (*fatalhook)(int status);
-#endif
+// A filled polygon of n >= 1 device points through Dfill; the device pen
+// then stands on its last point, on every device.
+inline void devicefill(int n, const int16_t *x, const int16_t *y) {
+  devstate.drv.Dfill(n, x, y);
+  devstate.cpvx = x[n - 1];
+  devstate.cpvy = y[n - 1];
+}
 
 // Memory or a fatal message; never returns null.
 void *vallocate(unsigned size);
@@ -136,6 +183,11 @@ void outputclosed(FILE *stream);
 // The start check every public operation makes first.
 inline void checkinit(const char *message) {
   if (!devstate.initialised) vfail(message);
+}
+
+// Draws a hidden-line scene collected so far; the mode stays as it is.
+inline void endscene() {
+  if (devstate.scene != nullptr) devstate.scene->end();
 }
 
 }  // namespace kalto

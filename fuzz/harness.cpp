@@ -47,7 +47,7 @@ void setup() {
   // Plotter output that is not sent to a scratch file goes nowhere.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
 #ifdef KALTO_FUZZING
-  kalto::fatalhook = takefatal;
+  kalto::setfatalend(takefatal);
 #endif
 }
 

@@ -5,15 +5,18 @@
 
 #include <cmath>
 
+#include "transform/exactclip.h"
 #include "transform/mapping.h"
 
 namespace kalto {
 namespace {
 
-constexpr int NPLANES = 6;
-constexpr int edgebits[NPLANES] = {1, 2, 4, 8, 16, 32};
+constexpr int edgebits[NCLIPPLANES] = {1, 2, 4, 8, 16, 32};
 
-void boundaries(float e[NPLANES], const Vector p) {
+// The boundary values of the segment's start (row 0) and end (row 1).
+float edgecoords[2][NCLIPPLANES];
+
+void boundaries(float e[NCLIPPLANES], const Vector p) {
   e[0] = p[3] + p[0];
   e[1] = p[3] - p[0];
   e[2] = p[3] + p[1];
@@ -26,7 +29,7 @@ void boundaries(float e[NPLANES], const Vector p) {
 // not finite, or so large that w + x overflows, leaves the segment without a
 // place in the view: it is not drawn.
 bool finiteedges() {
-  for (const float(&row)[NPLANES] : devstate.edgecoords)
+  for (const float(&row)[NCLIPPLANES] : edgecoords)
     for (float e : row)
       if (!std::isfinite(e)) return false;
   return true;
@@ -42,24 +45,78 @@ void cutat(Vector out, const Vector from, const Vector to, float t, int plane) {
   copyvector(out, p);
 }
 
-// Ddraw from the pen to the image of p; the pen then stands there.
-void drawto(const Vector p) {
-  const int16_t x = worldtodevx(p), y = worldtodevy(p);
+// Ddraw from the pen to (x, y); the pen then stands there.
+void drawto(int16_t x, int16_t y) {
   devstate.drv.Ddraw(x, y);
   devstate.cpvx = x;
   devstate.cpvy = y;
 }
+void drawto(const Vector p) { drawto(worldtodevx(p), worldtodevy(p)); }
 
-}  // namespace
+// Bounds on the rounding of the float clipper, in double. A crossing
+// parameter t = a / (a - b) is good to a few float roundings of itself; a
+// coordinate cut at t moves by t's error along the edge, plus the roundings
+// of from + t (to - from).
+constexpr double FLOATROUNDING = 0x1p-24;
+constexpr double SMALLESTFLOAT = 0x1p-149;
+double parametererror(float t) { return 6 * FLOATROUNDING * t + SMALLESTFLOAT; }
 
+// Whether the crossing `cut` (made by cutat at t on `plane`) has a device
+// image the float sums vouch for: within TRUSTEDERROR of the exact one.
+// Ends far from the view, or a crossing near the volume's apex (w tiny
+// against the coordinates that formed it), fail: their sums lose the
+// crossing altogether.
+bool trustedcut(const Vector from, const Vector to, float t, int plane, const Vector cut) {
+  double err[4];
+  for (int k = 0; k < 4; k++) {
+    const double d = static_cast<double>(to[k]) - from[k];
+    err[k] = parametererror(t) * std::fabs(d) + 2 * FLOATROUNDING * (std::fabs(from[k]) + 2 * std::fabs(t * d));
+  }
+  err[plane / 2] = err[3];  // set onto the plane: exactly w
+  const double w = cut[3];
+  if (!(w - err[3] > 0)) return false;
+  const double ex = std::fabs(devstate.vsx) * (err[0] + std::fabs(cut[0] / w) * err[3]) / (w - err[3]);
+  const double ey = std::fabs(devstate.vsy) * (err[1] + std::fabs(cut[1] / w) * err[3]) / (w - err[3]);
+  return ex < TRUSTEDERROR && ey < TRUSTEDERROR;
+}
+
+// Where the float result cannot be trusted the exact piece decides: nothing
+// when nothing of the segment is visible, else each end as the float clipper
+// placed it when that stands within CROSSINGSLACK of the exact end, and the
+// exact end where it does not. Returns false when nothing is to be drawn.
+bool settleends(const Vector start, const Vector end, bool startinside, int16_t (&dev)[4], bool &endcut) {
+  DevicePoint d0, d1;
+  bool exactcut;
+  if (!exactsegment(start, end, startinside, d0, d1, exactcut)) return false;
+  if (!nearexact(dev[0], dev[1], d0) || !nearexact(dev[2], dev[3], d1)) {
+    dev[0] = devicex(d0);
+    dev[1] = devicey(d0);
+    dev[2] = devicex(d1);
+    dev[3] = devicey(d1);
+    endcut = exactcut;
+  }
+  return true;
+}
+
+// Whether a point with the boundary values e is inside every plane, with a
+// finite, positive w (so every value is finite).
+bool insidevolume(const float e[NCLIPPLANES], const Vector p) {
+  return e[0] >= 0.0f && e[1] >= 0.0f && e[2] >= 0.0f && e[3] >= 0.0f && e[4] >= 0.0f && e[5] >= 0.0f &&
+         p[3] > 0.0f && p[3] < INFINITY;
+}
+
+// Writes p's six boundary values into row `end` of edgecoords and returns
+// p's outcode (bit 1 << plane for each plane p lies outside of).
 int edgeoutcode(int end, const Vector p) {
-  float *e = devstate.edgecoords[end];
+  float *e = edgecoords[end];
   boundaries(e, p);
   int code = 0;
-  for (int i = 0; i < NPLANES; i++)
+  for (int i = 0; i < NCLIPPLANES; i++)
     if (e[i] < 0.0f) code |= edgebits[i];
   return code;
 }
+
+}  // namespace
 
 void clipline(Vector p0, Vector p1) {
   const int c0 = edgeoutcode(0, p0), c1 = edgeoutcode(1, p1);
@@ -68,8 +125,8 @@ void clipline(Vector p0, Vector p1) {
 
   float tin = 0.0f, tout = 1.0f;
   int inplane = 0, outplane = 0;
-  for (int i = 0; i < NPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+  for (int i = 0; i < NCLIPPLANES; i++) {
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b >= 0.0f) continue;
     const float t = crossing(a, b);
     if (a < 0.0f) {
@@ -84,28 +141,51 @@ void clipline(Vector p0, Vector p1) {
   }
   if (tout < tin) return;  // passes outside a corner of the volume
 
-  const bool endcut = tout != 1.0f;
-  Vector end;
+  bool endcut = tout != 1.0f;
+  Vector start, end;
+  copyvector(start, p0);
   copyvector(end, p1);
-  if (endcut) cutat(p1, p0, end, tout, outplane);
-  if (tin != 0.0f) cutat(p0, p0, end, tin, inplane);
-  if (!placeinview(p0) || !placeinview(p1)) return;  // only the volume's apex, w = 0
-
+  if (endcut) cutat(p1, start, end, tout, outplane);
+  if (tin != 0.0f) cutat(p0, start, end, tin, inplane);
+  // Parameters as close as their own rounding leave it open whether
+  // anything is visible at all, and an end outside the volume whose
+  // parameter rounded to 0 or 1 has lost its crossing.
+  const bool trusted = tout - tin > parametererror(tin) + parametererror(tout) && endcut == (c1 != 0) &&
+                       (tin != 0.0f) == (c0 != 0) &&
+                       (!endcut || trustedcut(start, end, tout, outplane, p1)) &&
+                       (tin == 0.0f || trustedcut(start, end, tin, inplane, p0));
+  const bool placed = placeinview(p0) && placeinview(p1);
+  if (trusted && !placed) return;  // only the volume's apex, w = 0
+  int16_t dev[4] = {};
+  if (placed) {
+    dev[0] = worldtodevx(p0);
+    dev[1] = worldtodevy(p0);
+    dev[2] = worldtodevx(p1);
+    dev[3] = worldtodevy(p1);
+  }
+  if (!trusted && !settleends(start, end, false, dev, endcut)) {
+    copyvector(p0, start);
+    copyvector(p1, end);
+    return;
+  }
   devstate.cpdevvalid = endcut ? 0 : 1;
-  devstate.cpvx = worldtodevx(p0);
-  devstate.cpvy = worldtodevy(p0);
-  drawto(p1);
+  devstate.cpvx = dev[0];
+  devstate.cpvy = dev[1];
+  drawto(dev[2], dev[3]);
+}
+
+bool endinview(const Vector p) {
+  float e[NCLIPPLANES];
+  boundaries(e, p);
+  return insidevolume(e, p);
 }
 
 void clipend(Vector p0, Vector p1) {
-  boundaries(devstate.edgecoords[0], p0);
-  boundaries(devstate.edgecoords[1], p1);
-  const float *b = devstate.edgecoords[1];
-  // The common case of a connected polyline: the end is inside every plane,
-  // with a finite, positive w (so every value is finite).
-  const bool endinside = b[0] >= 0.0f && b[1] >= 0.0f && b[2] >= 0.0f && b[3] >= 0.0f && b[4] >= 0.0f &&
-                         b[5] >= 0.0f && p1[3] > 0.0f && p1[3] < INFINITY;
-  if (endinside) {
+  boundaries(edgecoords[0], p0);
+  boundaries(edgecoords[1], p1);
+  const float *b = edgecoords[1];
+  // The common case of a connected polyline: the end is inside.
+  if (insidevolume(b, p1)) {
     devstate.cpdevvalid = 1;
     drawto(p1);
     return;
@@ -114,8 +194,8 @@ void clipend(Vector p0, Vector p1) {
   if (!finiteedges()) return;
   float tout = 1.0f;
   int outplane = 0;
-  for (int i = 0; i < NPLANES; i++) {
-    const float a = devstate.edgecoords[0][i], b = devstate.edgecoords[1][i];
+  for (int i = 0; i < NCLIPPLANES; i++) {
+    const float a = edgecoords[0][i], b = edgecoords[1][i];
     if (a >= 0.0f && b < 0.0f) {
       const float t = crossing(a, b);
       if (t < tout) {
@@ -124,11 +204,32 @@ void clipend(Vector p0, Vector p1) {
       }
     }
   }
-  const bool endcut = tout != 1.0f;
-  if (endcut) cutat(p1, p0, p1, tout, outplane);
-  if (!placeinview(p1)) return;
+  bool endcut = tout != 1.0f;
+  Vector end;
+  copyvector(end, p1);
+  if (endcut) cutat(p1, p0, end, tout, outplane);
+  // An end outside the volume whose parameter rounded to 1 has lost its
+  // crossing.
+  bool endout = false;
+  for (int i = 0; i < NCLIPPLANES; i++) endout = endout || b[i] < 0.0f;
+  const bool trusted = endcut ? trustedcut(p0, end, tout, outplane, p1) : !endout;
+  const bool placed = placeinview(p1);
+  if (trusted && !placed) return;
+  int16_t dev[4] = {devstate.cpvx, devstate.cpvy};
+  if (placed) {
+    dev[2] = worldtodevx(p1);
+    dev[3] = worldtodevy(p1);
+  }
+  // The start is the pen: only the end is settled (the exact start is the
+  // start itself, which the float clipper places as the exact one does).
+  if (!trusted) {
+    const int16_t pen[2] = {dev[0], dev[1]};
+    if (!settleends(p0, end, true, dev, endcut)) return;
+    dev[0] = pen[0];
+    dev[1] = pen[1];
+  }
   devstate.cpdevvalid = endcut ? 0 : 1;
-  drawto(p1);
+  drawto(dev[2], dev[3]);
 }
 
 }  // namespace kalto

@@ -6,11 +6,6 @@
 
 namespace kalto {
 
-// Writes p's six boundary values (w+x, w-x, w+y, w-y, w+z, w-z) into row `end`
-// of devstate.edgecoords and returns p's outcode (bit 1 << plane for each
-// plane p lies outside of).
-int edgeoutcode(int end, const Vector p);
-
 // Draws the visible piece of p0..p1 and leaves p0, p1 at its ends. Moves the
 // device pen to the visible start first; sets cpdevvalid when the end was not
 // cut, clears it when it was, and leaves everything alone when nothing shows.
@@ -22,6 +17,10 @@ void clipline(Vector p0, Vector p1);
 // pen position: only the end can be cut, and something is drawn unless the
 // end has no place in the view.
 void clipend(Vector p0, Vector p1);
+
+// Whether p is inside the view volume with a place in the picture, by the
+// clipper's own test: a line ending at p is not cut there.
+bool endinview(const Vector p);
 
 }  // namespace kalto
 

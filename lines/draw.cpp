@@ -23,7 +23,10 @@ void draw(double x, double y, double z) {
   Vector p1;
   multvector(p1, devstate.cpw, devstate.mtop->mat);
 
-  if (devstate.noclip) {
+  if (devstate.scene != nullptr) {
+    // Hidden-line mode: the scene draws what shows of it when it ends.
+    devstate.scene->segment(devstate.cpwt, p1);
+  } else if (devstate.noclip) {
     // No test keeps the end on the device; a point without a device image
     // (w = 0 or not finite) is not drawn to.
     if (mappable(p1)) {
@@ -68,7 +71,7 @@ void sdraw2(double x, double y) {
 // The offset is truncated before it is added, unlike rsmove2.
 void rsdraw2(double dx, double dy) {
   checkinit("rsdraw2: kalto not initialised");
-  const double fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  const double fx = storedfloat(dx), fy = storedfloat(dy);
   const int16_t ddx = devcoord((devstate.vpmaxx - devstate.vpminx) * fx / 2.0);
   const int16_t ddy = devcoord((devstate.vpmaxy - devstate.vpminy) * fy / 2.0);
   const int16_t nx = devcoord(static_cast<double>(devstate.cpvx) + ddx);

@@ -52,7 +52,7 @@ void smove2(double x, double y) {
 // The old position is added before the truncation.
 void rsmove2(double dx, double dy) {
   checkinit("rsmove2: kalto not initialised");
-  const double fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+  const double fx = storedfloat(dx), fy = storedfloat(dy);
   devstate.cpvx = devcoord(fx / 2.0 * (devstate.vpmaxx - devstate.vpminx) + devstate.cpvx);
   devstate.cpvy = devcoord(fy / 2.0 * (devstate.vpmaxy - devstate.vpminy) + devstate.cpvy);
 }

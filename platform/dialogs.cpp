@@ -43,18 +43,18 @@ int duy(int v) { return v * fontmetrics().height / 8; }
 
 void drawbutton(const Target &t, const DialogState::Item &it, bool isdefault, bool pushed) {
   RECT r = it.r;
-  rasterfill(t, r, TEXT);
+  raster::fill(t, r, TEXT);
   int frame = isdefault ? 2 : 1;
   RECT in{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
   if (isempty(in)) return;
-  rasterfill(t, in, pushed ? SHADOW : LIGHT);
-  rasterfill(t, RECT{in.left + 1, in.top + 1, in.right, in.bottom}, pushed ? FACE : SHADOW);
-  rasterfill(t, RECT{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1}, FACE);
+  raster::fill(t, in, pushed ? SHADOW : LIGHT);
+  raster::fill(t, RECT{in.left + 1, in.top + 1, in.right, in.bottom}, pushed ? FACE : SHADOW);
+  raster::fill(t, RECT{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1}, FACE);
   int shift = pushed ? 1 : 0;
   int tw = textwidth(it.text.data(), int(it.text.size()));
   Target clip = t;
   clip.clip = intersect(t.clip, in);
-  rastertext(clip, (r.left + r.right - tw) / 2 + shift,
+  raster::text(clip, (r.left + r.right - tw) / 2 + shift,
              (r.top + r.bottom - fontmetrics().height) / 2 + shift, it.text.data(), int(it.text.size()),
              TEXT);
 }
@@ -62,8 +62,8 @@ void drawbutton(const Target &t, const DialogState::Item &it, bool isdefault, bo
 void drawdialog(Window &w) {
   DialogState &st = *w.dialog;
   Target t{&w.surface, 0, 0, RECT{0, 0, w.surface.width, w.surface.height}};
-  rasterfill(t, t.clip, TEXT);  // a one-pixel frame, so the box stands out without decoration
-  rasterfill(t, RECT{1, 1, w.surface.width - 1, w.surface.height - 1}, FACE);
+  raster::fill(t, t.clip, TEXT);  // a one-pixel frame, so the box stands out without decoration
+  raster::fill(t, RECT{1, 1, w.surface.width - 1, w.surface.height - 1}, FACE);
   if (st.icon) rastericon(t, st.iconat.x, st.iconat.y, *st.icon);
   for (size_t i = 0; i < st.items.size(); i++) {
     const DialogState::Item &it = st.items[i];
@@ -75,7 +75,7 @@ void drawdialog(Window &w) {
     clip.clip = intersect(t.clip, it.r);
     int tw = textwidth(it.text.data(), int(it.text.size()));
     int x = it.kind == DI_CTEXT ? (it.r.left + it.r.right - tw) / 2 : it.r.left;
-    rastertext(clip, x, it.r.top, it.text.data(), int(it.text.size()), TEXT);
+    raster::text(clip, x, it.r.top, it.text.data(), int(it.text.size()), TEXT);
   }
   markdirty(w, RECT{0, 0, w.surface.width, w.surface.height});
 }

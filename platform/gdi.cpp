@@ -5,7 +5,6 @@
 #include <climits>
 #include <new>
 
-#include "platform/inspect.h"
 #include "platform/internal.h"
 
 namespace kalto {
@@ -197,6 +196,11 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   return static_cast<HBITMAP>(h);
 }
 
+raster::Surface *GetBitmapSurface(HBITMAP bitmap) {
+  GdiObject *b = objectof(bitmap, ObjKind::bitmap);
+  return b ? &b->bits : nullptr;
+}
+
 HPEN CreatePen(int style, int, COLORREF color) {
   if (style != PS_SOLID && style != PS_NULL) return nullptr;
   return static_cast<HPEN>(makeobject(ObjKind::pen, topixel(color), style == PS_NULL, false));
@@ -262,7 +266,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   Window *w;
   GdiObject *pen = objectof(dc->pen, ObjKind::pen);
   if (!pen || !target(*dc, t, &w)) return TRUE;
-  if (!pen->hollow) rasterline(t, from.x, from.y, x, y, pen->px);
+  if (!pen->hollow) raster::line(t, from.x, from.y, x, y, pen->px);
   touched(w, t, boundsof(std::min(from.x, x), std::min(from.y, y), (long long)std::max(from.x, x) + 1,
                          (long long)std::max(from.y, y) + 1));
   return TRUE;
@@ -290,14 +294,15 @@ BOOL Polygon(HDC hdc, const POINT *points, int count) {
   GdiObject *brush = objectof(dc->brush, ObjKind::brush);
   GdiObject *pen = objectof(dc->pen, ObjKind::pen);
   if (brush && !brush->hollow &&
-      !rasterpolygon(t, points, count, dc->fillmode == WINDING, brush->px))
+      !raster::polygon(t, points, count, dc->fillmode == WINDING ? FillRule::winding : FillRule::alternate,
+                       brush->px))
     return FALSE;
   // The outline joins every vertex to the next and the last to the first;
   // each edge leaves out its end, which the next edge starts on.
   if (pen && !pen->hollow)
     for (int i = 0; i < count; i++) {
       const POINT &a = points[i], &b = points[(i + 1) % count];
-      rasterline(t, a.x, a.y, b.x, b.y, pen->px);
+      raster::line(t, a.x, a.y, b.x, b.y, pen->px);
     }
   long long l = points[0].x, r = points[0].x, tp = points[0].y, b = points[0].y;
   for (int i = 1; i < count; i++) {
@@ -317,7 +322,7 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH brush) {
   Target t;
   Window *w;
   if (!target(*dc, t, &w)) return 1;
-  if (!b->hollow) rasterfill(t, *rect, b->px);
+  if (!b->hollow) raster::fill(t, *rect, b->px);
   touched(w, t, *rect);
   return 1;
 }
@@ -354,8 +359,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char *text, int count) {
   if (!target(*dc, t, &w)) return TRUE;
   RECT cell{x, y, int(std::min<long long>((long long)x + textwidth(text, count), 1LL << 30)),
             y + fontmetrics().height};
-  if (dc->bkmode == OPAQUE) rasterfill(t, cell, topixel(dc->bk));
-  rastertext(t, x, y, text, count, topixel(dc->text));
+  if (dc->bkmode == OPAQUE) raster::fill(t, cell, topixel(dc->bk));
+  raster::text(t, x, y, text, count, topixel(dc->text));
   touched(w, t, cell);
   return TRUE;
 }
@@ -388,15 +393,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int 
   if (!target(*d, td, &wd) || !target(*s, ts, &ws)) return TRUE;
   // A source position beyond the int range has nothing to copy either way.
   auto clampint = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-  rastercopy(td, x, y, width, height, *ts.surface, clampint((long long)sx + ts.ox), clampint((long long)sy + ts.oy));
+  raster::copy(td, x, y, width, height, *ts.surface, clampint((long long)sx + ts.ox), clampint((long long)sy + ts.oy));
   touched(wd, td, boundsof(x, y, (long long)x + width, (long long)y + height));
   return TRUE;
-}
-
-COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y) {
-  GdiObject *b = objectof(bitmap, ObjKind::bitmap);
-  if (!b || x < 0 || y < 0 || x >= b->bits.width || y >= b->bits.height) return CLR_INVALID;
-  return tocolorref(b->bits.pixels[size_t(y) * b->bits.width + size_t(x)]);
 }
 
 }  // namespace kalto

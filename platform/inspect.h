@@ -1,16 +1,12 @@
 // Looking at what the layer shows, on any backend: a window's pixels, PNG
-// pictures, and where things are. Tests, snapshots, tools and the PNG
-// device use it; the shell and the window driver do not need it.
+// pictures of it, and where things are. For tests only: the library itself
+// never needs it.
 #ifndef KALTO_PLATFORM_INSPECT_H
 #define KALTO_PLATFORM_INSPECT_H
-
-#include <vector>
 
 #include "platform/platform.h"
 
 namespace kalto {
-
-constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // The display backend in use ("x11" or "memory"), opening one if needed;
 // null when none can be opened.
@@ -23,9 +19,6 @@ COLORREF GetWindowPixel(HWND hwnd, int x, int y);
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // The native window's pixels as an 8-bit RGB PNG file.
 BOOL SaveWindowPNG(HWND hwnd, const char *path);
-// A bitmap's pixels as the bytes of an 8-bit RGB PNG file, in place of what
-// `png` held. FALSE for a bad handle or when memory runs out.
-BOOL EncodeBitmapPNG(HBITMAP bitmap, std::vector<unsigned char> *png);
 // The window keys go to: a modal box while one is open.
 HWND GetActiveWindow();
 // The open popup menu of the window, or null.

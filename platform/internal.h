@@ -10,22 +10,26 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "raster/font.h"
+#include "raster/raster.h"
 
 namespace kalto::layer {
 
 // ------------------------------------------------------------------------
-// Pixels
+// Pixels: windows and bitmaps are raster surfaces, drawn by the raster
+// module.
 // ------------------------------------------------------------------------
 
-// Pixels are 0x00rrggbb, rows top to bottom: the order an X server with a
-// 24-bit true-colour visual takes them in, and PNG's channel order.
-struct Surface {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-};
-// Size the surface and make it black. false (surface untouched) when a side
-// is out of 1..MAXSURFACESIDE or there is no memory.
-bool makesurface(Surface &s, int width, int height);
+using raster::FillRule;
+using raster::FontMetrics;
+using raster::fontmetrics;
+using raster::intersect;
+using raster::isempty;
+using raster::makesurface;
+using raster::Surface;
+using raster::Target;
+using raster::textwidth;
+using raster::unite;
 
 constexpr uint32_t topixel(COLORREF c) {
   return (c & 0xffu) << 16 | (c & 0xff00u) | (c >> 16 & 0xffu);
@@ -37,40 +41,8 @@ constexpr COLORREF tocolorref(uint32_t p) {
 // The pixels of a bitmap object; null for anything else.
 const Surface *bitmapsurface(HBITMAP bitmap);
 
-RECT intersect(const RECT &a, const RECT &b);
-RECT unite(const RECT &a, const RECT &b);  // an empty rectangle adds nothing
-inline bool isempty(const RECT &r) { return r.left >= r.right || r.top >= r.bottom; }
-
-// Where a device context draws: logical (x, y) is surface pixel
-// (x + ox, y + oy), and only pixels inside clip (surface coordinates) change.
-struct Target {
-  Surface *surface = nullptr;
-  int ox = 0, oy = 0;
-  RECT clip{0, 0, 0, 0};
-};
-
-void rasterfill(const Target &t, const RECT &r, uint32_t px);
-// Integer line from (x0, y0) towards (x1, y1), end pixel excluded.
-void rasterline(const Target &t, int x0, int y0, int x1, int y1, uint32_t px);
-// Fill by sampling pixel corners, left and top edges inside, right and bottom
-// outside. false when there is no memory for the edge list.
-bool rasterpolygon(const Target &t, const POINT *p, int n, bool winding, uint32_t px);
-void rastercopy(const Target &dest, int x, int y, int w, int h, const Surface &src,
-                int sx, int sy);
-
-// ------------------------------------------------------------------------
-// The system font (FreeType, DejaVu Sans)
-// ------------------------------------------------------------------------
-
-struct FontMetrics {
-  int height, ascent, descent, internalleading, externalleading;
-  int avewidth, maxwidth;
-};
-const FontMetrics &fontmetrics();
-int textwidth(const char *s, int n);
-// Glyphs with their cell's top left at (x, y); only glyph pixels change.
-void rastertext(const Target &t, int x, int y, const char *s, int n, uint32_t px);
-// The same with the mnemonic after '&' underlined and the '&' not shown.
+// Menu text: the mnemonic after '&' underlined and the '&' not shown ("&&"
+// is a plain ampersand).
 void rastermenutext(const Target &t, int x, int y, const char *s, uint32_t px);
 int menutextwidth(const char *s);
 char mnemonic(const char *s);  // upper-case letter after '&', 0 if none

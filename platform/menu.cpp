@@ -30,13 +30,13 @@ struct Tracking {
 
 void drawpopup(Window &p, const POPUPDATA &data, int highlight) {
   Target t = whole(p);
-  rasterfill(t, RECT{0, 0, p.surface.width, p.surface.height}, 0x000000);
-  rasterfill(t, RECT{1, 1, p.surface.width - 1, p.surface.height - 1}, MENUFACE);
+  raster::fill(t, RECT{0, 0, p.surface.width, p.surface.height}, 0x000000);
+  raster::fill(t, RECT{1, 1, p.surface.width - 1, p.surface.height - 1}, MENUFACE);
   int ih = itemheight();
   for (int i = 0; i < data.count; i++) {
     RECT r{1, 1 + i * ih, p.surface.width - 1, 1 + (i + 1) * ih};
     bool lit = i == highlight;
-    if (lit) rasterfill(t, r, HIGHLIGHT);
+    if (lit) raster::fill(t, r, HIGHLIGHT);
     rastermenutext(t, r.left + ITEMPADX, r.top + ITEMPADY, data.items[i].text ? data.items[i].text : "",
                    lit ? HIGHLIGHTTEXT : MENUTEXT);
   }
@@ -81,6 +81,43 @@ Window *openpopup(Window &owner, int index) {
 
 }  // namespace
 
+int menutextwidth(const char *s) {
+  int w = 0;
+  for (; *s; s++) {
+    if (*s == '&' && s[1] != '\0') s++;
+    w += raster::charwidth((unsigned char)*s);
+  }
+  return w;
+}
+
+void rastermenutext(const Target &t, int x, int y, const char *s, uint32_t px) {
+  const int ascent = fontmetrics().ascent;
+  int pen = x;
+  for (; *s; s++) {
+    bool underline = false;
+    if (*s == '&' && s[1] != '\0') {
+      s++;
+      underline = *s != '&';  // "&&" is a plain ampersand
+    }
+    const int advance = raster::charwidth((unsigned char)*s);
+    raster::text(t, pen, y, s, 1, px);
+    if (underline) raster::fill(t, RECT{pen, y + ascent + 1, pen + advance - 1, y + ascent + 2}, px);
+    pen += advance;
+  }
+}
+
+char mnemonic(const char *s) {
+  for (; s && *s; s++)
+    if (*s == '&') {
+      if (s[1] == '&') {
+        s++;
+        continue;
+      }
+      return char(std::toupper((unsigned char)s[1]));
+    }
+  return 0;
+}
+
 RECT menutitlerect(const Window &w, int index) {
   int x = 0;
   for (int i = 0; w.menu && i < w.menu->count; i++) {
@@ -109,13 +146,13 @@ int popupformnemonic(const Window &w, char c) {
 void drawmenubar(Window &w) {
   if (!w.menu || w.menuh == 0) return;
   Target t = whole(w);
-  rasterfill(t, RECT{0, 0, w.surface.width, w.menuh - 1}, MENUFACE);
-  rasterfill(t, RECT{0, w.menuh - 1, w.surface.width, w.menuh}, MENUTEXT);
+  raster::fill(t, RECT{0, 0, w.surface.width, w.menuh - 1}, MENUFACE);
+  raster::fill(t, RECT{0, w.menuh - 1, w.surface.width, w.menuh}, MENUTEXT);
   int texty = (w.menuh - 1 - fontmetrics().height) / 2;
   for (int i = 0; i < w.menu->count; i++) {
     RECT r = menutitlerect(w, i);
     bool open = i == w.openpopup;
-    if (open) rasterfill(t, r, HIGHLIGHT);
+    if (open) raster::fill(t, r, HIGHLIGHT);
     rastermenutext(t, r.left + TITLEPAD, texty, w.menu->popups[i].text ? w.menu->popups[i].text : "",
                    open ? HIGHLIGHTTEXT : MENUTEXT);
   }

@@ -2,9 +2,8 @@
 // they arrived; a window that became invalid holds one paint entry in it from
 // that moment. The quit request waits until nothing else does.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
+#include "core/fatal.h"
 #include "platform/internal.h"
 
 namespace kalto {
@@ -26,12 +25,14 @@ struct Queue {
 
 // A display that went away takes the windows, their input and any way of
 // asking the user with it: the program ends with status 1 and says why,
-// rather than draw on into nothing or wait for input that cannot come.
+// through the library's fatal path, rather than draw on into nothing or
+// wait for input that cannot come. A reporter that would show the message
+// in a window meets the lost display again, and the message then goes to
+// standard error.
 void checkdisplay(const Backend &b) {
   if (const char *why = b.lost()) {
-    std::fputs(why, stderr);
-    std::fputc('\n', stderr);
-    std::exit(1);
+    reporterror(why);
+    fatalexit(1);
   }
 }
 

@@ -30,6 +30,8 @@
 
 #include <cstdint>
 
+#include "raster/raster.h"
+
 namespace kalto {
 
 // ------------------------------------------------------------------------
@@ -71,12 +73,11 @@ using HMENU = HMENU__ *;
 using HINSTANCE = HINSTANCE__ *;
 using HGDIOBJ = void *;  // any pen, brush, bitmap or font handle
 
-struct POINT {
-  int x, y;
-};
-struct RECT {
-  int left, top, right, bottom;  // right and bottom are outside
-};
+// The raster module's own: right and bottom of a rectangle are outside.
+using POINT = raster::Point;
+using RECT = raster::Rect;
+
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // what a pixel query outside answers
 
 constexpr COLORREF RGB(int r, int g, int b) {
   return COLORREF(r & 0xff) | COLORREF(g & 0xff) << 8 | COLORREF(b & 0xff) << 16;
@@ -209,7 +210,7 @@ constexpr int CW_USEDEFAULT = -32768;
 constexpr int CAPTIONHEIGHT = 24;
 constexpr int MENUHEIGHT = 21;
 // Largest side of a window or bitmap; larger requests fail.
-constexpr int MAXSURFACESIDE = 16384;
+constexpr int MAXSURFACESIDE = raster::MAXSIDE;
 
 // Register a class; returns nonzero on success, 0 for a duplicate name or a
 // missing procedure. Class names match without regard to case.
@@ -268,6 +269,11 @@ HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 // A colour bitmap, black at first; a side of 0 or less gives 1 by 1.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// The pixels of a bitmap, for drawing into it with the raster module
+// directly (as an application draws into the bits of a device-independent
+// bitmap); null for anything that is not a bitmap. Valid until the bitmap is
+// deleted; a context it is selected into sees the changes at once.
+raster::Surface *GetBitmapSurface(HBITMAP bitmap);
 
 constexpr int PS_SOLID = 0, PS_NULL = 5;
 HPEN CreatePen(int style, int width, COLORREF color);  // one pixel wide

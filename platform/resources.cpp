@@ -149,7 +149,7 @@ void rastericon(const Target &t, int x, int y, const ICONDATA &icon) {
       char c = p[col];
       int index = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (index >= 0) rasterfill(t, RECT{x + col, y + row, x + col + 1, y + row + 1}, topixel(icon.palette[index]));
+      if (index >= 0) raster::fill(t, RECT{x + col, y + row, x + col + 1, y + row + 1}, topixel(icon.palette[index]));
     }
   }
 }

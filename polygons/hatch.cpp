@@ -4,6 +4,7 @@
 // where the scan lines fall, and so how many there are, depends on it.
 #include <cmath>
 
+#include "core/storedfloat.h"
 #include "polygons/polygon.h"
 #include "transform/angles.h"
 
@@ -115,7 +116,7 @@ using namespace kalto;
 
 void hatchang(double angle) {
   checkinit("hatchang: kalto not initialised");
-  const double a = static_cast<float>(angle) * DEGTORAD;
+  const double a = storedfloat(angle) * DEGTORAD;
   devstate.atop->hatchcos = static_cast<float>(std::cos(a));
   devstate.atop->hatchsin = static_cast<float>(std::sin(a));
 }

@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "polygons/polygon.h"
+#include "transform/exactclip.h"
 #include "transform/mapping.h"
 
 namespace kalto {
 
 int16_t devx[MAXDEVVERTS], devy[MAXDEVVERTS];
 int ndev;
-int16_t backfacecw = 1;
 
 namespace {
 
@@ -24,6 +24,15 @@ int firstflag[NCLIPPLANES];
 Vector firstvert[NCLIPPLANES];
 Vector lastvert[NCLIPPLANES];
 Vector isect;  // each crossing, until the next stage has copied it
+
+// Beside each vertex the stages carry a bound on the rounding error of its
+// coordinates (0 for the polygon's own vertices), grown at every crossing.
+// A vertex that reaches the device with a bound too large to place it within
+// TRUSTEDERROR makes the polygon `unsure`, and the exact clipper settles it.
+float firsterr[NCLIPPLANES], lasterr[NCLIPPLANES], isecterr;
+bool unsure;
+constexpr double FLOATROUNDING = 0x1p-24;
+constexpr double SMALLESTFLOAT = 0x1p-149;
 
 constexpr int DOPOLYMSGLEN = 100;
 
@@ -36,7 +45,26 @@ float boundary(int k, const Vector p) {
 // The crossing of plane k by the edge from lastvert[k] to p, into out. Only
 // edges whose ends lie strictly on opposite sides cross: a vertex on the
 // plane is inside and never makes a crossing.
-int intersect(int k, Vector out, const Vector p) {
+// The error bound of the crossing at t of the edge from p (bound perr) to q
+// (bound qerr), where p has the boundary value a and q the value b: the
+// errors of the ends, the error they and the roundings give t, carried along
+// the edge, and the roundings of the sum itself.
+float crossingerror(const Vector p, float perr, const Vector q, float qerr, float a, float b, float t, int k) {
+  const double da = FLOATROUNDING * std::fabs(a) + 2.0 * perr, db = FLOATROUNDING * std::fabs(b) + 2.0 * qerr;
+  const double ab = static_cast<double>(a) - b;
+  const double terr = (std::fabs(b) * da + std::fabs(a) * db) / (ab * ab) + 6 * FLOATROUNDING * t + SMALLESTFLOAT;
+  double err[4];
+  for (int c = 0; c < 4; c++) {
+    const double d = static_cast<double>(q[c]) - p[c];
+    err[c] = (1.0 - t) * perr + t * qerr + terr * std::fabs(d) +
+             2 * FLOATROUNDING * (std::fabs(p[c]) + 2 * std::fabs(t * d));
+  }
+  err[k / 2] = err[3];  // set onto the plane: exactly w
+  const double worst = std::fmax(std::fmax(err[0], err[1]), std::fmax(err[2], err[3]));
+  return static_cast<float>(std::fmin(worst, 3e38));
+}
+
+int intersect(int k, Vector out, const Vector p, float perr) {
   if (k < 0 || k >= NCLIPPLANES) vfail("intersect: ridiculous side value");
   const float a = boundary(k, p), b = boundary(k, lastvert[k]);
   // The product of two floats is exact in double, so tiny values on opposite
@@ -48,10 +76,21 @@ int intersect(int k, Vector out, const Vector p) {
       // The crossing lies on the plane; with a far-away end the sum above
       // loses that to rounding, so the coordinate is set exactly.
       setonplane(out, k);
+      isecterr = crossingerror(p, perr, lastvert[k], lasterr[k], a, b, t, k);
       return 1;
     }
   }
   return 0;
+}
+
+// Whether a vertex's error bound leaves its device image within
+// TRUSTEDERROR of where the exact clipper would put it.
+bool placedwithin(const Vector c, float err) {
+  const double w = c[3];
+  if (!(w - err > 0)) return false;
+  const double ex = std::fabs(devstate.vsx) * (err + std::fabs(c[0] / w) * err) / (w - err);
+  const double ey = std::fabs(devstate.vsy) * (err + std::fabs(c[1] / w) * err) / (w - err);
+  return ex < TRUSTEDERROR && ey < TRUSTEDERROR;
 }
 
 int visible(int k) {
@@ -59,12 +98,13 @@ int visible(int k) {
   return boundary(k, lastvert[k]) >= 0.0f ? 1 : 0;
 }
 
-void clipstage(const Vector p, int k) {
+void clipstage(const Vector p, float err, int k) {
   if (k == NCLIPPLANES) {
     // MAXDEVVERTS is the most the six stages can produce; the test only keeps
     // the arrays safe should that reasoning ever be broken.
     Vector c;
     copyvector(c, p);
+    if (err != 0.0f && !placedwithin(c, err)) unsure = true;
     if (ndev < MAXDEVVERTS && placeinview(c)) {
       devx[ndev] = worldtodevx(c);
       devy[ndev] = worldtodevy(c);
@@ -78,11 +118,17 @@ void clipstage(const Vector p, int k) {
   if (firstflag[k]) {
     firstflag[k] = 0;
     copyvector(firstvert[k], c);
-  } else if (intersect(k, isect, c)) {
-    clipstage(isect, k + 1);
+    firsterr[k] = err;
+  } else if (intersect(k, isect, c, err)) {
+    clipstage(isect, isecterr, k + 1);
   }
   copyvector(lastvert[k], c);
-  if (visible(k)) clipstage(lastvert[k], k + 1);
+  lasterr[k] = err;
+  // A vertex with a rounding error as large as its distance from the plane
+  // may stand on the wrong side of it: the polygon the stages pass on may
+  // then differ from the exact one in more than its positions.
+  if (err != 0.0f && std::fabs(boundary(k, c)) <= 2.0 * err) unsure = true;
+  if (visible(k)) clipstage(lastvert[k], lasterr[k], k + 1);
 }
 
 // At the end of the polygon each stage that received a vertex passes on the
@@ -90,7 +136,7 @@ void clipstage(const Vector p, int k) {
 // is emptied for the next polygon. The stages close in plane order.
 void closestage(int k) {
   for (; k < NCLIPPLANES; k++) {
-    if (!firstflag[k] && intersect(k, isect, firstvert[k])) clipstage(isect, k + 1);
+    if (!firstflag[k] && intersect(k, isect, firstvert[k], firsterr[k])) clipstage(isect, isecterr, k + 1);
     firstflag[k] = 1;
   }
 }
@@ -101,12 +147,35 @@ bool finitevertex(const Vector p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]);
 }
 
+// Where the float stages cannot vouch for a vertex, the exact clipper
+// decides: the float polygon stays when it has the exact one's vertices,
+// each within CROSSINGSLACK; otherwise the exact polygon replaces it (none
+// at all when nothing of it is visible).
+void settlepolygon(int n) {
+  static Vector finite[MAXVERTS];
+  static DevicePoint exact[MAXDEVVERTS];
+  int m = 0;
+  for (int i = 0; i < n; i++)
+    if (finitevertex(polyverts[i])) copyvector(finite[m++], polyverts[i]);
+  const int count = exactpolygon(finite, m, exact, MAXDEVVERTS);
+  bool same = count == ndev;
+  for (int i = 0; same && i < count; i++) same = nearexact(devx[i], devy[i], exact[i]);
+  if (same) return;
+  ndev = count;
+  for (int i = 0; i < count; i++) {
+    devx[i] = devicex(exact[i]);
+    devy[i] = devicey(exact[i]);
+  }
+}
+
 void polyclip(int n) {
   ndev = 0;
+  unsure = false;
   for (int k = 0; k < NCLIPPLANES; k++) firstflag[k] = 1;
   for (int i = 0; i < n; i++)
-    if (finitevertex(polyverts[i])) clipstage(polyverts[i], 0);
+    if (finitevertex(polyverts[i])) clipstage(polyverts[i], 0.0f, 0);
   closestage(0);
+  if (unsure) settlepolygon(n);
 }
 
 // Clipping off: the vertices are mapped as they are. One without a device
@@ -134,7 +203,7 @@ int backfacing() {
     cross = dx1 * dy2 - dy1 * dx2;
   }
   // Device y grows upwards, so cross > 0 is a counterclockwise turn on the page.
-  if (backfacecw) return cross <= 0 ? 1 : 0;
+  if (devstate.backfacecw) return cross <= 0 ? 1 : 0;
   return cross > 0 ? 1 : 0;
 }
 
@@ -162,10 +231,16 @@ int dopoly(int n) {
   else
     polyclip(n);
 
-  if (devstate.atop->backface && backfacing()) return 0;
+  const bool backface = devstate.atop->backface && backfacing();
+  if (devstate.scene != nullptr) {
+    // Hidden-line mode: a back face is not drawn but still hides.
+    devstate.scene->polygon(n, polyverts, backface);
+    return backface ? 0 : 1;
+  }
+  if (backface) return 0;
 
   if (devstate.atop->fill) {
-    if (ndev >= 3) devstate.drv.Dfill(ndev, devx, devy);
+    if (ndev >= 3) devicefill(ndev, devx, devy);
   } else {
     if (ndev > 0) {
       devstate.cpvx = devx[0];

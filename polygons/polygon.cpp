@@ -10,8 +10,13 @@ Vector polyverts[MAXVERTS];
 
 namespace {
 
-int plast;                       // index of the last vertex collected in polygon mode
-float hatchverts[MAXVERTS][3];   // closepoly's untransformed vertices, for hatching
+// The polygon open between openpoly and closepoly: its vertices so far are
+// polyverts[0..last].
+struct OpenPolygon {
+  int last = 0;
+} openpolygon;
+
+float hatchverts[MAXVERTS][3];  // closepoly's untransformed vertices, for hatching
 
 constexpr int POLYMSGLEN = 100;
 
@@ -49,14 +54,14 @@ void setcurrent(const float p[3]) {
 // The hooks move and draw call while a polygon is open. A move restarts the
 // polygon at its point, dropping what was collected.
 void pmove(double x, double y, double z) {
-  plast = 0;
+  openpolygon.last = 0;
   setvertex(polyverts[0], x, y, z);
 }
 
 void pdraw(double x, double y, double z) {
-  if (plast + 1 >= MAXVERTS) toomanyvertices("pdraw: can't draw a polygon with more than %d vertices");
-  plast++;
-  setvertex(polyverts[plast], x, y, z);
+  if (openpolygon.last + 1 >= MAXVERTS) toomanyvertices("pdraw: can't draw a polygon with more than %d vertices");
+  openpolygon.last++;
+  setvertex(polyverts[openpolygon.last], x, y, z);
 }
 
 }  // namespace
@@ -96,7 +101,7 @@ void backfacemode(int onoff) {
   devstate.atop->backface = static_cast<uint8_t>(onoff);
 }
 
-void backfaceclockwise(int flag) { backfacecw = static_cast<int16_t>(flag); }
+void backfaceclockwise(int flag) { devstate.backfacecw = static_cast<int16_t>(flag); }
 
 void poly(int n, float v[][3]) {
   checkinit("poly: kalto not initialised");
@@ -130,7 +135,7 @@ void openpoly(void) {
   devstate.inpolymode = 1;
   devstate.polymovehook = pmove;
   devstate.polydrawhook = pdraw;
-  plast = 0;
+  openpolygon.last = 0;
   setvertex(polyverts[0], devstate.cpw[0], devstate.cpw[1], devstate.cpw[2]);
 }
 
@@ -140,8 +145,9 @@ void closepoly(void) {
   // transformed: there is nothing to close.
   if (!devstate.inpolymode) return;
   devstate.inpolymode = 0;  // the hooks stay installed but are no longer called
-  const int n = plast + 1;
-  const float last[3] = {polyverts[plast][0], polyverts[plast][1], polyverts[plast][2]};
+  const int n = openpolygon.last + 1;
+  const Vector &lastvertex = polyverts[openpolygon.last];
+  const float last[3] = {lastvertex[0], lastvertex[1], lastvertex[2]};
   const bool hatch = devstate.atop->hatch != 0;
   if (hatch)
     for (int i = 0; i < n; i++)
@@ -154,17 +160,22 @@ void closepoly(void) {
 }
 
 // Filled or hatched, the rectangle is a polygon, inside one the caller has
-// open or in its own; as an outline it is four lines.
+// open or in its own; as an outline it is four lines. In hidden-line mode an
+// outlined rectangle is a polygon too, so that it hides what lies behind it;
+// it still ends at (x1, y1).
 void rect(double x1, double y1, double x2, double y2) {
   checkinit("rect: kalto not initialised");
-  const bool ownpolygon = (devstate.atop->fill || devstate.atop->hatch) && !devstate.inpolymode;
+  const bool outline = !devstate.atop->fill && !devstate.atop->hatch;
+  const bool ownpolygon = (!outline || devstate.scene != nullptr) && !devstate.inpolymode;
   if (ownpolygon) openpoly();
   move2(x1, y1);
   draw2(x2, y1);
   draw2(x2, y2);
   draw2(x1, y2);
-  if (ownpolygon)
-    closepoly();
-  else
+  if (!ownpolygon) {
     draw2(x1, y1);
+    return;
+  }
+  closepoly();
+  if (outline) move2(x1, y1);
 }

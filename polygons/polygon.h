@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/devstate.h"
+#include "transform/mapping.h"
 
 namespace kalto {
 
@@ -15,9 +16,6 @@ constexpr int MAXVERTS = 128;
 // The polygon being collected (world points, w = 1) and, just before output,
 // its vertices times the current matrix. poly, poly2 and polygon mode share it.
 extern Vector polyverts[MAXVERTS];
-
-// Planes of the view volume, in the order w+x, w-x, w+y, w-y, w+z, w-z.
-constexpr int NCLIPPLANES = 6;
 
 // Most vertices one plane can hand on for an input of n: the inside ones plus
 // one crossing per edge that changes side. Every such edge has an outside end
@@ -34,9 +32,6 @@ constexpr int MAXDEVVERTS = clippedbound(MAXVERTS, NCLIPPLANES);  // 1458
 static_assert(MAXDEVVERTS <= INT16_MAX, "the count is a 16-bit device quantity");
 extern int16_t devx[MAXDEVVERTS], devy[MAXDEVVERTS];
 extern int ndev;
-
-// Not 0: clockwise polygons (as seen on the device) are back faces.
-extern int16_t backfacecw;
 
 // Clips polyverts[0..n-1] (clip points), maps the result to device units and
 // fills or outlines it. Returns 0 when it was removed as a back face, else 1

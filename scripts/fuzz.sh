@@ -3,11 +3,14 @@
 # all at once (sharing the cores), on a working copy of its seed corpus and
 # regression cases inside the build folder, so the committed corpus stays as
 # it is. Fails when a target finds something; the input that shows it is
-# left in BUILD/fuzz-findings/TARGET/.
-#   scripts/fuzz.sh BUILD SECONDS
+# left in BUILD/fuzz-findings/TARGET/. With SEED, libFuzzer's random choices
+# start from it (a run repeats its path as far as the time allows); without,
+# each run starts from a new one.
+#   scripts/fuzz.sh BUILD SECONDS [SEED]
 set -eu
 build=$1
 seconds=$2
+seed=${3:+-seed=$3}
 cd "$(dirname "$0")/.."
 targets="fontfile_fuzz api_fuzz plotfile_fuzz"
 # Longest input of each target: a font file may be large; a call sequence
@@ -19,12 +22,15 @@ pids=""
 for t in $targets; do
   work="$build/fuzz-corpus/$t"
   findings="$build/fuzz-findings/$t"
+  # A seeded run starts from the committed inputs alone, so what earlier runs
+  # added cannot change its path.
+  [ -n "$seed" ] && rm -rf "$work"
   mkdir -p "$work" "$findings"
   cp fuzz/corpus/"$t"/* "$work"/
   [ -d fuzz/regressions/"$t" ] && cp fuzz/regressions/"$t"/* "$work"/
   # -close_fd_mask=3: the library's fatal messages and plotter output would
   # drown libFuzzer's own lines; its reports still reach the log.
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${maxlen[$t]}" \
+  "$build/fuzz/$t" $seed -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${maxlen[$t]}" \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" "$work" >"$build/fuzz-$t.log" 2>&1 &
   pids="$pids $!"
 done

@@ -3,9 +3,10 @@
 // error display, and the clean-up on the way out.
 #include "shell/shell.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "core/fatal.h"
+#include "drivers/window/buffers.h"
 
 namespace kalto {
 
@@ -25,18 +26,6 @@ bool isshiftlike(WPARAM key) {
 [[noreturn]] void endapplication(const MSG &quit) {
   shellcleanup();
   std::exit(int(quit.wParam));
-}
-
-void paintfromback(HWND window) {
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  HGDIOBJ kept = SelectObject(shell.memdc, shell.backbitmap);
-  HDC dc = GetDC(shell.mainwnd);
-  const RECT &r = ps.rcPaint;
-  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, shell.memdc, r.left, r.top, SRCCOPY);
-  SelectObject(shell.memdc, kept);
-  ReleaseDC(shell.mainwnd, dc);
-  EndPaint(window, &ps);
 }
 
 void showabout(HWND window) {
@@ -69,8 +58,16 @@ int registerwindowclass(HINSTANCE instance) {
   wc.lpszMenuName = "KaltoMenu";
   wc.lpszClassName = WINDOWCLASS;
   int registered = RegisterClass(&wc);
-  if (registered) shell.classregistered = true;
+  if (registered) {
+    shell.classregistered = true;
+    seterrorreporter(posterror);
+  }
   return registered;
+}
+
+void shellstart() {
+  if (!shell.hinstance) saveinstance(AppInstance(), SW_SHOWNORMAL);
+  if (!shell.classregistered) registerwindowclass(shell.hinstance);
 }
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,8 +79,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       shell.notminimised = IsIconic(window) ? 0 : 1;
       return 0;
     case WM_PAINT:
-      if (!shell.backbitmap) return DefWindowProc(window, message, wParam, lParam);
-      paintfromback(window);
+      if (!repaintwindow(window)) return DefWindowProc(window, message, wParam, lParam);
       return 0;
     case WM_KEYUP:
       if (!isshiftlike(wParam)) shell.lastkey = 0;
@@ -106,10 +102,10 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: shell.rightdown = 1; return 0;
     case WM_RBUTTONUP: shell.rightdown = 0; return 0;
     case ERRORREPORT:
-      MessageBox(shell.mainwnd, reinterpret_cast<const char *>(lParam), ERRORCAPTION,
+      MessageBox(mainwindow(), reinterpret_cast<const char *>(lParam), ERRORCAPTION,
                  MB_OK | MB_ICONEXCLAMATION);
       // Closing the box ends the application: the destroy handler asks to quit.
-      PostMessage(shell.mainwnd, WM_DESTROY, 0, 0);
+      PostMessage(mainwindow(), WM_DESTROY, 0, 0);
       return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
@@ -130,7 +126,7 @@ int drainmessages() {
   // waiting before the marker (an error report included) is dispatched by
   // the time the marker is taken. Without a window the marker goes to the
   // application's own queue.
-  bool markerposted = PostMessage(shell.mainwnd, DRAINMARKER, 0, 0) != FALSE;
+  bool markerposted = PostMessage(mainwindow(), DRAINMARKER, 0, 0) != FALSE;
   MSG m;
   for (;;) {
     if (!GetMessage(&m, nullptr, 0, 0)) {
@@ -149,14 +145,11 @@ int drainmessages() {
 }
 
 void posterror(const char *message) {
-  if (!IsWindow(shell.mainwnd)) {
-    std::size_t len = std::strlen(message);
-    std::fputs(message, stderr);
-    if (len == 0 || message[len - 1] != '\n') std::fputc('\n', stderr);
-    std::fflush(stderr);
+  if (!IsWindow(mainwindow())) {
+    reporttostderr(message);
     return;
   }
-  PostMessage(shell.mainwnd, ERRORREPORT, 0, reinterpret_cast<LPARAM>(message));
+  PostMessage(mainwindow(), ERRORREPORT, 0, reinterpret_cast<LPARAM>(message));
   drainmessages();
 }
 
@@ -168,7 +161,7 @@ int wingetkey() {
     // A key typed while the window is minimised does not end the wait, nor
     // does one typed into a box: the key that closes the About box leaves
     // its character behind for the window it was typed in, now gone.
-    if (m.message == WM_CHAR && m.hwnd == shell.mainwnd && shell.notminimised) return int(m.wParam);
+    if (m.message == WM_CHAR && m.hwnd == mainwindow() && shell.notminimised) return int(m.wParam);
   }
   endapplication(m);
 }
@@ -185,10 +178,7 @@ int wincheckkey() {
 }
 
 void shellcleanup() {
-  DeleteObject(shell.backbitmap);
-  DeleteDC(shell.memdc);
-  shell.backbitmap = nullptr;
-  shell.memdc = nullptr;
+  releasebackbuffer();
   if (shell.argv) {
     for (int i = 0; i < shell.argc; i++) std::free(shell.argv[i]);
     std::free(shell.argv);

@@ -1,6 +1,8 @@
 // The application shell: the entry the platform calls, the main window's
 // procedure and the About box, the message pump that every window-driver
-// operation runs, the key waits, and the display of fatal errors.
+// operation runs, the key waits, and the display of fatal errors. The
+// window itself, its back buffer and their drawing are the window driver's
+// (drivers/window/window.h).
 #ifndef KALTO_SHELL_SHELL_H
 #define KALTO_SHELL_SHELL_H
 
@@ -20,18 +22,15 @@ constexpr const char *WINDOWCLASS = "KaltoWClass";
 constexpr const char *ERRORCAPTION = "A KALTO error has occurred!";
 constexpr const char *PROGRAMNAME = "kalto";  // the first string of the argument vector
 
-// The shell's variables. The window driver creates the window, the memory
-// context and the back buffer and keeps their handles here; the window
-// procedure keeps the key and pointer state here.
+// The shell's variables: the instance and how the window is first shown,
+// the argument vector, and the key and pointer state the window procedure
+// keeps.
 struct ShellState {
   HINSTANCE hinstance = nullptr;
   int16_t cmdshow = SW_SHOWNORMAL;
   bool classregistered = false;
   int16_t argc = 0;
   char **argv = nullptr;
-  HWND mainwnd = nullptr;
-  HDC memdc = nullptr;
-  HBITMAP backbitmap = nullptr;
   int16_t notminimised = 1;
   char lastkey = 0;  // the last character typed; 0 once a key is released
   int16_t mousex = 0, mousey = 0;  // client pixels, rows counted downwards
@@ -39,10 +38,14 @@ struct ShellState {
 };
 extern ShellState shell;
 
-// Register "KaltoWClass" and the application's resources; nonzero on success.
+// Register "KaltoWClass" and the application's resources, and make the
+// error box the library's error reporter; nonzero on success.
 int registerwindowclass(HINSTANCE instance);
 // Keep the instance and how the main window is first shown; returns 1.
 int saveinstance(HINSTANCE instance, int show);
+// What the entry sets up, for a program that starts the window device from
+// its own main: the instance (shown normally) and the registered class.
+void shellstart();
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -51,14 +54,15 @@ BOOL ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // the process with its code (while the window is minimised it is passed on
 // instead, as long as the marker is still to come).
 int drainmessages();
-// Show a fatal message to the user and return. With a main window it is
-// shown in a message box; where no window exists it goes to standard error,
-// with a line end added if it has none.
+// The library's error reporter while the shell runs: shows a fatal message
+// to the user and returns. With a main window it is shown in a message box;
+// where no window exists it goes to standard error, with a line end added if
+// it has none.
 void posterror(const char *message);
 // The window driver's key wait and key poll.
 int wingetkey();
 int wincheckkey();
-// Release the back buffer, its memory context and the argument strings.
+// Release the window driver's back buffer and the argument strings.
 void shellcleanup();
 
 // The application's resources (icon, menu, About box), for RegisterResources.

@@ -13,16 +13,15 @@ void boxtext(double x, double y, double width, double height, const char *s) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   checkinit("boxtext: kalto not initialised");
   if (!devstate.atop->softfont) vfail("boxtext: need a hershey vector font loaded");
-  const float wscale = textwscale, hscale = texthscale;
+  const TextScale kept = textscale;
 
   const long units = fontunitwidth(s);
-  if (units != 0) textwscale = w / static_cast<float>(units);
-  texthscale = h / static_cast<float>(hfont.fonttop - hfont.fontbottom);
+  if (units != 0) textscale.along = w / static_cast<float>(units);
+  textscale.across = h / static_cast<float>(hfont.fonttop - hfont.fontbottom);
   move(bx, by, devstate.cpw[2]);
   drawstr(s);
 
-  textwscale = wscale;
-  texthscale = hscale;
+  textscale = kept;
 }
 
 // n characters of the font's fixed width fill the box width, whether or not
@@ -33,6 +32,6 @@ void boxfit(double width, double height, int n) {
   checkinit("boxfit: kalto not initialised");
   if (!devstate.atop->softfont) vfail("boxfit: cannot rescale hardware font");
   const long units = static_cast<long>(static_cast<int16_t>(n)) * hfont.fontfixw;
-  if (units != 0) textwscale = w / static_cast<float>(units);
-  texthscale = h / static_cast<float>(hfont.fonttop - hfont.fontbottom);
+  if (units != 0) textscale.along = w / static_cast<float>(units);
+  textscale.across = h / static_cast<float>(hfont.fonttop - hfont.fontbottom);
 }

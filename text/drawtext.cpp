@@ -9,14 +9,14 @@
 #include <initializer_list>
 
 #include "core/devstate.h"
+#include "core/storedfloat.h"
 #include "text/font.h"
 #include "transform/angles.h"
 #include "transform/mapping.h"
 
 namespace kalto {
 
-float textwscale = 1.0f;
-float texthscale = 1.0f;
+TextScale textscale;
 
 namespace {
 
@@ -96,17 +96,32 @@ bool stringinside(const char *s) {
     const signed char *end = glyphend(i);
     for (const signed char *g = glyphstart(i) + GLYPHEDGEBYTES; g < end; g += 2) {
       if (g[0] == PENUPBYTE) continue;
-      const double u = advance + static_cast<double>(static_cast<float>(g[0] - GLYPHORIGIN - hoff) * textwscale);
+      const double u = advance + static_cast<double>(static_cast<float>(g[0] - GLYPHORIGIN - hoff) * textscale.along);
       umin = std::fmin(umin, u);
       umax = std::fmax(umax, u);
       const int v = GLYPHORIGIN - g[1] - voff;
       vlow = v < vlow ? v : vlow;
       vhigh = v > vhigh ? v : vhigh;
     }
-    advance += static_cast<float>(glyphwidth(i)) * textwscale;
+    advance += static_cast<float>(glyphwidth(i)) * textscale.along;
   }
-  return boxinside(umin, umax, static_cast<float>(vlow) * texthscale, static_cast<float>(vhigh) * texthscale,
-                   a->textcos, a->textsin);
+  return boxinside(umin, umax, static_cast<float>(vlow) * textscale.across,
+                   static_cast<float>(vhigh) * textscale.across, a->textcos, a->textsin);
+}
+
+// Whether the string's cell box lies inside the clip volume: the current
+// position and the corner strlength(s) along world x and one font height up,
+// whatever the text angle. A string skips the clipper only when this box and
+// the box its strokes span (stringinside) are both inside.
+bool cellboxinside(const char *s) {
+  const float *cp = devstate.cpw;
+  const Vector start = {cp[0], cp[1], cp[2], 1.0f};
+  const Vector corner = {cp[0] + strlength(s), cp[1] + getfontheight(), cp[2], 1.0f};
+  Vector p;
+  multvector(p, start, devstate.mtop->mat);
+  if (!insideclip(p)) return false;
+  multvector(p, corner, devstate.mtop->mat);
+  return insideclip(p);
 }
 
 // The size of one hardware character as a world vector.
@@ -163,12 +178,12 @@ void textsize(double width, double height) {
   a->textwidth = w;
   a->textheight = h;
   const float m = static_cast<float>(fontsize());
-  textwscale = w / m;
-  texthscale = h / m;
+  textscale.along = w / m;
+  textscale.across = h / m;
 }
 
 void textang(double angle) {
-  const float a = static_cast<float>(angle);
+  const double a = storedfloat(angle);
   checkinit("textang: kalto not initialised");
   const double r = a * DEGTORAD;
   devstate.atop->textcos = static_cast<float>(std::cos(r));
@@ -192,17 +207,17 @@ void getcharsize(char c, float *width, float *height) {
     return;
   }
   if (!hfont.fontloaded) vfail("getcharsize: no software font loaded");
-  *height = static_cast<float>(hfont.fonttop - hfont.fontbottom) * texthscale;
+  *height = static_cast<float>(hfont.fonttop - hfont.fontbottom) * textscale.across;
   // A code outside the font measures the glyph strlength counts for it.
   const int i = measureglyph(static_cast<signed char>(c));
-  *width = static_cast<float>(glyphwidth(i)) * textwscale;
+  *width = static_cast<float>(glyphwidth(i)) * textscale.along;
 }
 
 float getfontwidth(void) {
   checkinit("getfontwidth: kalto not initialised");
   if (devstate.atop->softfont) {
     if (!hfont.fontloaded) vfail("getfontwidth: No font loaded");
-    return static_cast<float>(fontsize()) * textwscale;
+    return static_cast<float>(fontsize()) * textscale.along;
   }
   float w, h;
   hardwarecharsize(&w, &h);
@@ -213,7 +228,7 @@ float getfontheight(void) {
   checkinit("getfontheight: kalto not initialized");
   if (devstate.atop->softfont) {
     if (!hfont.fontloaded) vfail("getfontheight: No font loaded");
-    return static_cast<float>(fontsize()) * texthscale;
+    return static_cast<float>(fontsize()) * textscale.across;
   }
   float w, h;
   hardwarecharsize(&w, &h);
@@ -227,7 +242,7 @@ void getfontdims(float *width, float *height) {
 
 float strlength(const char *s) {
   checkinit("strlength: kalto not initialised");
-  if (devstate.atop->softfont) return static_cast<float>(fontunitwidth(s)) * textwscale;
+  if (devstate.atop->softfont) return static_cast<float>(fontunitwidth(s)) * textscale.along;
   return static_cast<float>(std::strlen(s)) * getfontwidth();
 }
 
@@ -259,8 +274,8 @@ void drawchar(int c) {
       penup = true;
       continue;
     }
-    const float dx = static_cast<float>(g[0] - GLYPHORIGIN - hoff) * textwscale;
-    const float dy = static_cast<float>(GLYPHORIGIN - g[1] - voff) * texthscale;
+    const float dx = static_cast<float>(g[0] - GLYPHORIGIN - hoff) * textscale.along;
+    const float dy = static_cast<float>(GLYPHORIGIN - g[1] - voff) * textscale.across;
     const double x = cosa * dx - sina * dy + x0, y = sina * dx + cosa * dy + y0;
     if (penup)
       move(x, y, z0);
@@ -269,7 +284,7 @@ void drawchar(int c) {
     penup = false;
   }
   // The advance is the same whether the glyph was centred or not.
-  const double w = static_cast<float>(glyphwidth(i)) * textwscale;
+  const double w = static_cast<float>(glyphwidth(i)) * textscale.along;
   move(x0 + cosa * w, y0 + sina * w, z0);
 
   if (sync) {
@@ -284,7 +299,7 @@ void drawhstr(const char *s) {
   const uint8_t centered = a->centered, noclip = devstate.noclip;
   a->centered = 0;
   // A string that lies wholly inside the view volume skips the clipper.
-  if (!noclip && stringinside(s)) devstate.noclip = 1;
+  if (!noclip && cellboxinside(s) && stringinside(s)) devstate.noclip = 1;
   const uint8_t sync = devstate.autosync;
   devstate.autosync = 0;
 

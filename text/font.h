@@ -29,9 +29,13 @@ static_assert(MAXGLYPHBYTES <= UINT16_MAX, "every glyph offset must fit in a cha
 extern HersheyFont hfont;
 
 // World units per font unit along and across the text direction. Set by
-// textsize and boxfit; boxtext changes them for one string.
-extern float textwscale;
-extern float texthscale;
+// textsize and boxfit; boxtext changes them for one string; kept across
+// starts (a start's textsize sets them only for a Hershey font).
+struct TextScale {
+  float along = 1.0f;
+  float across = 1.0f;
+};
+extern TextScale textscale;
 
 // Width of a string in font units. Summed wider than 16 bits, so a long
 // string's width never wraps.

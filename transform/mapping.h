@@ -47,6 +47,9 @@ inline float along(float from, float to, float t) {
   return std::isfinite(d) ? from + t * d : static_cast<float>(from + t * (static_cast<double>(to) - from));
 }
 
+// The view volume's planes, in the order w+x, w-x, w+y, w-y, w+z, w-z.
+constexpr int NCLIPPLANES = 6;
+
 // Clip planes come in pairs, x >= -w and x <= w, then y, then z; the
 // boundary value of an even plane is w + coordinate, of an odd one
 // w - coordinate. setonplane puts p exactly onto `plane`.

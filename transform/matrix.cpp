@@ -7,7 +7,6 @@
 using namespace kalto;
 
 namespace {
-MatrixNode *mfreelist = nullptr;  // popped nodes, reused by later pushes
 
 // The stack exists from the first device start on.
 void needstack(const char *message) {
@@ -79,9 +78,9 @@ void multmatrix(const Matrix m) {
 
 void pushmatrix(void) {
   needstack("pushmatrix: kalto not initialised");
-  MatrixNode *n = mfreelist;
+  MatrixNode *n = devstate.mfree;
   if (n != nullptr)
-    mfreelist = n->below;
+    devstate.mfree = n->below;
   else
     n = static_cast<MatrixNode *>(vallocate(sizeof(MatrixNode)));
   copymatrix(n->mat, devstate.mtop->mat);
@@ -95,8 +94,8 @@ void popmatrix(void) {
   MatrixNode *top = devstate.mtop;
   if (top->below == nullptr) vfail("popmatrix: matrix stack empty");
   devstate.mtop = top->below;
-  top->below = mfreelist;
-  mfreelist = top;
+  top->below = devstate.mfree;
+  devstate.mfree = top;
   devstate.cpdevvalid = 0;
 }
 

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "core/devstate.h"
+#include "core/storedfloat.h"
 #include "transform/angles.h"
 
 using namespace kalto;
 
 void translate(double x, double y, double z) {
   checkinit("translate: kalto not initialised");
-  const double fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+  const double fx = storedfloat(x), fy = storedfloat(y), fz = storedfloat(z);
   Matrix &m = devstate.mtop->mat;
   // T x M only changes row 3: the translation goes through the axes of M.
   for (int c = 0; c < 4; c++) m[3][c] = static_cast<float>(m[0][c] * fx + m[1][c] * fy + m[2][c] * fz + m[3][c]);
@@ -32,7 +33,7 @@ void rotate(double angle, int axis) {
   checkinit("rotate: kalto not initialised");
   // R is a matrix of floats: cosine and sine are rounded before they enter
   // the products, so the result is R x M for R as it would be stored.
-  const double a = static_cast<float>(angle) * DEGTORAD;
+  const double a = storedfloat(angle) * DEGTORAD;
   const float c = static_cast<float>(std::cos(a));
   const float s = static_cast<float>(std::sin(a));
   Matrix &m = devstate.mtop->mat;

@@ -5,14 +5,15 @@
 #include <cmath>
 
 #include "core/devstate.h"
+#include "core/storedfloat.h"
 #include "transform/angles.h"
 
 using namespace kalto;
 
 void perspective(double fov, double aspect, double near, double far) {
   checkinit("perspective: kalto not initialised");
-  const double v = static_cast<float>(fov), a = static_cast<float>(aspect);
-  const double n = static_cast<float>(near), f = static_cast<float>(far);
+  const double v = storedfloat(fov), a = storedfloat(aspect);
+  const double n = storedfloat(near), f = storedfloat(far);
   if (a == 0.0) vfail("perspective: can't have zero aspect ratio!");
   if (f - n == 0.0) vfail("perspective: near clipping plane same as far one.");
   // 0 degrees gives an infinite cotangent and 180 a zero one that collapses
@@ -34,9 +35,9 @@ void perspective(double fov, double aspect, double near, double far) {
 
 void window(double left, double right, double bottom, double top, double near, double far) {
   checkinit("window: kalto not initialised");
-  const double l = static_cast<float>(left), r = static_cast<float>(right);
-  const double b = static_cast<float>(bottom), t = static_cast<float>(top);
-  const double n = static_cast<float>(near), f = static_cast<float>(far);
+  const double l = storedfloat(left), r = storedfloat(right);
+  const double b = storedfloat(bottom), t = storedfloat(top);
+  const double n = storedfloat(near), f = storedfloat(far);
   if (r - l == 0.0) vfail("window: left clipping plane same as right one.");
   if (t - b == 0.0) vfail("window: bottom clipping plane same as top one.");
   if (f - n == 0.0) vfail("window: near clipping plane same as far one.");
@@ -57,9 +58,9 @@ void window(double left, double right, double bottom, double top, double near, d
 
 void ortho(double left, double right, double bottom, double top, double near, double far) {
   checkinit("ortho: kalto not initialised");
-  const double l = static_cast<float>(left), r = static_cast<float>(right);
-  const double b = static_cast<float>(bottom), t = static_cast<float>(top);
-  const double n = static_cast<float>(near), f = static_cast<float>(far);
+  const double l = storedfloat(left), r = storedfloat(right);
+  const double b = storedfloat(bottom), t = storedfloat(top);
+  const double n = storedfloat(near), f = storedfloat(far);
   if (r - l == 0.0) vfail("ortho: left clipping plane same as right one.");
   if (t - b == 0.0) vfail("ortho: bottom clipping plane same as top one.");
   if (f - n == 0.0) vfail("ortho: near clipping plane same as far one.");
@@ -77,8 +78,8 @@ void ortho(double left, double right, double bottom, double top, double near, do
 
 void ortho2(double left, double right, double bottom, double top) {
   checkinit("ortho2: kalto not initialised");
-  const double l = static_cast<float>(left), r = static_cast<float>(right);
-  const double b = static_cast<float>(bottom), t = static_cast<float>(top);
+  const double l = storedfloat(left), r = storedfloat(right);
+  const double b = storedfloat(bottom), t = storedfloat(top);
   if (r - l == 0.0) vfail("ortho2: left clipping plane same as right one.");
   if (t - b == 0.0) vfail("ortho2: bottom clipping plane same as top one.");
 

@@ -7,7 +7,6 @@
 using namespace kalto;
 
 namespace {
-ViewportNode *vfreelist = nullptr;  // popped nodes, reused by later pushes
 
 // Device edges from the top node's fractions; the fraction is not rounded
 // (no half is added) and an edge beyond the 16-bit range is clamped.
@@ -74,9 +73,9 @@ void viewport(double xleft, double xright, double ybottom, double ytop) {
 
 void pushviewport(void) {
   checkinit("pushviewport: kalto not initialised");
-  ViewportNode *n = vfreelist;
+  ViewportNode *n = devstate.vfree;
   if (n != nullptr)
-    vfreelist = n->below;
+    devstate.vfree = n->below;
   else
     n = static_cast<ViewportNode *>(vallocate(sizeof(ViewportNode)));
   const ViewportNode *top = devstate.vtop;
@@ -93,8 +92,8 @@ void popviewport(void) {
   ViewportNode *top = devstate.vtop;
   if (top->below == nullptr) vfail("popviewport: viewport stack underflow");
   devstate.vtop = top->below;
-  top->below = vfreelist;
-  vfreelist = top;
+  top->below = devstate.vfree;
+  devstate.vfree = top;
   setedges();
 }
 

@@ -1,6 +1,6 @@
-// Device primitives drawn with the platform layer's raster into the bitmap
-// selected in a memory context. Two devices draw this way: the window, which
-// then copies what changed to the screen, and the PNG picture. Device y
+// Device primitives drawn with the raster module into a surface that is the
+// device's picture. Two devices draw this way: the window, into its back
+// buffer, which it then copies to the screen, and the PNG picture. Device y
 // grows upwards from the bottom of the surface: device (x, y) is pixel
 // (x, sizesy - y).
 #ifndef KALTO_DRIVERS_CANVAS_CANVAS_H
@@ -9,31 +9,31 @@
 #include <cstdint>
 
 #include "drivers/colormap/colormap.h"
-#include "platform/platform.h"
+#include "raster/raster.h"
 
 namespace kalto {
 
-// The map's current colour as the platform's colour value.
-COLORREF canvascolor(const ColorMap &map);
+// The map's current colour as a raster pixel.
+uint32_t canvascolor(const ColorMap &map);
 // The pixel row of device y.
 int canvasrow(int y);
 
 // Each drawing routine returns the pixels it may have changed (right and
-// bottom outside), so the window knows what to copy; a pen or brush that
-// cannot be made draws nothing.
+// bottom outside), so the window knows what to copy.
 
 // A one-pixel line from the device pen position (cpvx, cpvy) to (x, y),
 // leaving out its end pixel as every line of the raster does.
-RECT canvasline(HDC dc, COLORREF color, int x, int y);
-// The polygon filled with the winding rule and outlined with the context's
-// own pen (black, one pixel: no primitive leaves another pen selected). Takes
-// up to MAXDEVVERTS points.
-RECT canvasfill(HDC dc, COLORREF color, int n, const int16_t *xs, const int16_t *ys);
+raster::Rect canvasline(raster::Surface &s, uint32_t color, int x, int y);
+// The polygon filled with the winding rule, then outlined in black, one
+// pixel wide: the outline a window's drawing context gives with the pen it
+// starts with. Takes up to MAXDEVVERTS points.
+raster::Rect canvasfill(raster::Surface &s, uint32_t color, int n, const int16_t *xs, const int16_t *ys);
 // A rectangle of pixels filled with one colour.
-void canvasfillrect(HDC dc, COLORREF color, const RECT &pixels);
-// Text with the top left corner of its first character cell at the device
-// pen position, so that it hangs below the point; only glyph pixels change.
-void canvastext(HDC dc, COLORREF color, const char *s, int count);
+void canvasfillrect(raster::Surface &s, uint32_t color, const raster::Rect &pixels);
+// Text in the window font with the top left corner of its first character
+// cell at the device pen position, so that it hangs below the point; only
+// glyph pixels change.
+void canvastext(raster::Surface &s, uint32_t color, const char *text, int count);
 
 }  // namespace kalto
 

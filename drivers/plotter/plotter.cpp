@@ -45,10 +45,14 @@ struct PointCommand {
   std::size_t len[3];
 };
 
-ByteSink sink;
-const CommandSet *cmdset = &hpglcmds;
-PointCommand movecmd, drawcmd;
-int16_t lastpenx, lastpeny;
+// What the plotter keeps from one call to the next: its stream, the command
+// set of the family started last, and where it knows its pen to stand.
+struct PlotterState {
+  ByteSink sink;
+  const CommandSet *cmdset = &hpglcmds;
+  PointCommand movecmd, drawcmd;
+  int16_t lastpenx = 0, lastpeny = 0;
+} plot;
 
 PointCommand compilepoint(const char *fmt) {
   PointCommand c{};
@@ -69,21 +73,21 @@ PointCommand compilepoint(const char *fmt) {
 }
 
 void usecommands(const CommandSet &set) {
-  cmdset = &set;
-  movecmd = compilepoint(set.cmdmove);
-  drawcmd = compilepoint(set.cmddraw);
+  plot.cmdset = &set;
+  plot.movecmd = compilepoint(set.cmdmove);
+  plot.drawcmd = compilepoint(set.cmddraw);
 }
 
 // Each piece is copied whole (a fixed-size copy is one move) and the end is
 // then set by its length; the reserved room covers the slack.
 void writepoint(const PointCommand &c, int x, int y) {
-  char *p = sinkreserve(sink, 3 * PointCommand::PIECE + 2 * INTCHARS);
+  char *p = sinkreserve(plot.sink, 3 * PointCommand::PIECE + 2 * INTCHARS);
   std::memcpy(p, c.piece[0], PointCommand::PIECE);
   p = formatint(p + c.len[0], x);
   std::memcpy(p, c.piece[1], PointCommand::PIECE);
   p = formatint(p + c.len[1], y);
   std::memcpy(p, c.piece[2], PointCommand::PIECE);
-  sinkcommit(sink, p + c.len[2]);
+  sinkcommit(plot.sink, p + c.len[2]);
 }
 
 void writecmd(const char *fmt, ...) {
@@ -91,17 +95,17 @@ void writecmd(const char *fmt, ...) {
   va_start(ap, fmt);
   for (const char *p = fmt; *p != '\0'; p++) {
     if (*p == '\n') {
-      sinkwrite(sink, "\r\n", 2);
+      sinkwrite(plot.sink, "\r\n", 2);
     } else if (std::strncmp(p, "%d", 2) == 0) {
-      sinkputint(sink, va_arg(ap, int));
+      sinkputint(plot.sink, va_arg(ap, int));
       p++;
     } else if (std::strncmp(p, "%.4f", 4) == 0) {
       char num[48];
       int n = std::snprintf(num, sizeof num, "%.4f", va_arg(ap, double));
-      sinkwrite(sink, num, static_cast<std::size_t>(n));
+      sinkwrite(plot.sink, num, static_cast<std::size_t>(n));
       p += 3;
     } else {
-      sinkputc(sink, *p);
+      sinkputc(plot.sink, *p);
     }
   }
   va_end(ap);
@@ -109,28 +113,28 @@ void writecmd(const char *fmt, ...) {
 
 // Moves the pen up to the core's device position unless it is already there.
 void penposition() {
-  if (lastpenx != devstate.cpvx || lastpeny != devstate.cpvy)
-    writepoint(movecmd, devstate.cpvx, devstate.cpvy);
+  if (plot.lastpenx != devstate.cpvx || plot.lastpeny != devstate.cpvy)
+    writepoint(plot.movecmd, devstate.cpvx, devstate.cpvy);
 }
 
 int plotdraw(int x, int y) {
   penposition();
-  writepoint(drawcmd, x, y);
-  lastpenx = static_cast<int16_t>(x);
-  lastpeny = static_cast<int16_t>(y);
+  writepoint(plot.drawcmd, x, y);
+  plot.lastpenx = static_cast<int16_t>(x);
+  plot.lastpeny = static_cast<int16_t>(y);
   return 0;
 }
 
 void writelabel(const char *text, std::size_t n) {
   penposition();
-  writecmd(cmdset->cmdlabel);
+  writecmd(plot.cmdset->cmdlabel);
   for (std::size_t i = 0; i < n; i++) {
     const char c = text[i];
-    sinkputc(sink, c != '\0' && std::strchr(cmdset->labelstops, c) != nullptr ? LABELSTANDIN : c);
+    sinkputc(plot.sink, c != '\0' && std::strchr(plot.cmdset->labelstops, c) != nullptr ? LABELSTANDIN : c);
   }
-  writecmd(cmdset->cmdlabelend);
+  writecmd(plot.cmdset->cmdlabelend);
   // After lettering the plotter's pen position is not known.
-  lastpenx = lastpeny = HPGLNOPEN;
+  plot.lastpenx = plot.lastpeny = HPGLNOPEN;
 }
 
 int plotchar(int c) {
@@ -147,28 +151,26 @@ int plotstring(const char *s) {
 // The plotter has no fill: the polygon is drawn as a closed outline.
 int plotfill(int n, const int16_t *x, const int16_t *y) {
   if (n < 1) return 0;
-  if (x[0] != lastpenx || y[0] != lastpeny) writepoint(movecmd, x[0], y[0]);
-  for (int i = 1; i < n; i++) writepoint(drawcmd, x[i], y[i]);
-  writepoint(drawcmd, x[0], y[0]);
-  devstate.cpvx = x[n - 1];
-  devstate.cpvy = y[n - 1];
-  lastpenx = x[0];
-  lastpeny = y[0];
+  if (x[0] != plot.lastpenx || y[0] != plot.lastpeny) writepoint(plot.movecmd, x[0], y[0]);
+  for (int i = 1; i < n; i++) writepoint(plot.drawcmd, x[i], y[i]);
+  writepoint(plot.drawcmd, x[0], y[0]);
+  plot.lastpenx = x[0];
+  plot.lastpeny = y[0];
   return 0;
 }
 
 // The colour index is the pen number, written unchanged. Returns the number
 // of bytes written.
 int plotcolor(int c) {
-  const unsigned long long before = sink.total;
-  writecmd(cmdset->cmdpen, c);
-  return static_cast<int>(sink.total - before);
+  const unsigned long long before = plot.sink.total;
+  writecmd(plot.cmdset->cmdpen, c);
+  return static_cast<int>(plot.sink.total - before);
 }
 
 int plotexit() {
-  writecmd(cmdset->cmdpen, 0);
-  sinkwrite(sink, "\x1b.)", 3);  // plotter off
-  sinkendoutput(sink);
+  writecmd(plot.cmdset->cmdpen, 0);
+  sinkwrite(plot.sink, "\x1b.)", 3);  // plotter off
+  sinkendoutput(plot.sink);
   return 0;
 }
 
@@ -194,7 +196,7 @@ int hpglfont(const char *name) {
   if (f == nullptr) return 0;
   devstate.hwcharw = f->width;
   devstate.hwcharh = f->width * 2.0f;
-  writecmd(cmdset->cmdsize, f->sizew, f->sizeh);
+  writecmd(plot.cmdset->cmdsize, f->sizew, f->sizeh);
   return 1;
 }
 
@@ -203,7 +205,7 @@ int dxyfont(const char *name) {
   if (f == nullptr) return 0;
   devstate.hwcharw = f->width;
   devstate.hwcharh = f->width * 2.0f;
-  writecmd(cmdset->cmdsize, f->sizenum);
+  writecmd(plot.cmdset->cmdsize, f->sizenum);
   return 1;
 }
 
@@ -211,12 +213,12 @@ int dxyfont(const char *name) {
 // values first, unlike the order in which the scaling points are written.
 int hpglstart(int x1, int x2, int y1, int y2) {
   devstate.depth = 4;
-  sinktakeoutput(sink);
-  sinkwrite(sink, "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;", 24);
+  sinktakeoutput(plot.sink);
+  sinkwrite(plot.sink, "\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;", 24);
   writecmd("IP %d,%d,%d,%d;", x1, y1, x2, y2);
   writecmd("SC 0,%d,0,%d;", devstate.sizex, devstate.sizey);
   usecommands(hpglcmds);
-  lastpenx = lastpeny = HPGLNOPEN;
+  plot.lastpenx = plot.lastpeny = HPGLNOPEN;
   return 1;
 }
 
@@ -252,44 +254,37 @@ constexpr float DXYUNITMM = 0.1f;
 
 // The DXY plotter has no colour planes: depth keeps whatever it was.
 int dxyinit() {
-  sinktakeoutput(sink);
+  sinktakeoutput(plot.sink);
   devstate.sizex = devstate.sizey = devstate.sizesy = 1920;
   devstate.sizesx = 2668;
   devstate.unitmm = DXYUNITMM;
   usecommands(dxycmds);
-  lastpenx = lastpeny = DXYNOPEN;
-  writecmd(cmdset->cmdstart);
+  plot.lastpenx = plot.lastpeny = DXYNOPEN;
+  writecmd(plot.cmdset->cmdstart);
   return 1;
 }
 
-constexpr DriverEntry hpglentry = {
-    "hpgl",     "large",   "small",   drivernop,  plotchar,  drivernop, drivernop,
-    plotcolor,  plotdraw,  plotexit,  plotfill,   hpglfont,  drivernop, drivernop,
-    hpgla2init, drivernop, drivernop, plotstring, drivernop, drivernop,
-};
-
-constexpr DriverEntry dxyentry = {
-    "dxy",     "large",   "small",   drivernop,  plotchar,  drivernop, drivernop,
-    plotcolor, plotdraw,  plotexit,  plotfill,   dxyfont,   drivernop, drivernop,
-    dxyinit,   drivernop, drivernop, plotstring, drivernop, drivernop,
-};
+// Both families share every routine but the start and the fonts.
+constexpr DriverEntry plotterentry(const char *name, int (*init)(), int (*font)(const char *)) {
+  DriverEntry e = nopentry(name);
+  e.Dchar = plotchar;
+  e.Dcolor = plotcolor;
+  e.Ddraw = plotdraw;
+  e.Dexit = plotexit;
+  e.Dfill = plotfill;
+  e.Dfont = font;
+  e.Dinit = init;
+  e.Dstring = plotstring;
+  return e;
+}
 
 }  // namespace
 
-void hpglinstall() { devstate.drv = hpglentry; }
-void dxyinstall() { devstate.drv = dxyentry; }
-
-void hpgla1install() {
-  devstate.drv = hpglentry;
-  devstate.drv.Dinit = hpgla1init;
-}
-void hpgla3install() {
-  devstate.drv = hpglentry;
-  devstate.drv.Dinit = hpgla3init;
-}
-void hpgla4install() {
-  devstate.drv = hpglentry;
-  devstate.drv.Dinit = hpgla4init;
-}
+// Every HPGL paper size reports the name "hpgl".
+constexpr DriverEntry hpgla1entry = plotterentry("hpgl", hpgla1init, hpglfont);
+constexpr DriverEntry hpgla2entry = plotterentry("hpgl", hpgla2init, hpglfont);
+constexpr DriverEntry hpgla3entry = plotterentry("hpgl", hpgla3init, hpglfont);
+constexpr DriverEntry hpgla4entry = plotterentry("hpgl", hpgla4init, hpglfont);
+constexpr DriverEntry dxyentry = plotterentry("dxy", dxyinit, dxyfont);
 
 }  // namespace kalto

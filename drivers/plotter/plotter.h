@@ -2,14 +2,16 @@
 #ifndef KALTO_DRIVERS_PLOTTER_PLOTTER_H
 #define KALTO_DRIVERS_PLOTTER_PLOTTER_H
 
+#include "core/devstate.h"
+
 namespace kalto {
 
-// Installers of the device table: each copies a driver entry into devstate.drv.
-void hpglinstall();   // "hpgl" entry, A2 paper start
-void hpgla1install();
-void hpgla3install();
-void hpgla4install();
-void dxyinstall();
+// The entries of the device table: one per HPGL paper size, and DXY.
+extern const DriverEntry hpgla1entry;
+extern const DriverEntry hpgla2entry;
+extern const DriverEntry hpgla3entry;
+extern const DriverEntry hpgla4entry;
+extern const DriverEntry dxyentry;
 
 }  // namespace kalto
 

@@ -1,8 +1,8 @@
-// The "png" device draws with the platform layer's raster exactly as the
-// window does (same primitives, same y flip, same colours, text hanging
-// below the point), but into a bitmap of its own in a memory context: no
-// display is opened, so it runs where there is none. The bitmap is the
-// whole surface, one pixel per device unit from 0 to sizesx and sizesy.
+// The "png" device draws with the raster module exactly as the window does
+// (the same canvas primitives, y flip, colours, text hanging below the
+// point), but into a surface of its own: it knows nothing of windows and
+// opens no display, so it runs where there is none. The surface is the
+// whole picture, one pixel per device unit from 0 to sizesx and sizesy.
 // The picture is written when the device stops, or when the program ends
 // without stopping it.
 #include "drivers/png/pngdevice.h"
@@ -17,7 +17,9 @@
 #include "drivers/canvas/canvas.h"
 #include "drivers/colormap/colormap.h"
 #include "drivers/sink/sink.h"
-#include "platform/inspect.h"
+#include "raster/font.h"
+#include "raster/png.h"
+#include "raster/raster.h"
 
 namespace kalto {
 namespace {
@@ -26,9 +28,7 @@ namespace {
 constexpr int PNGDEPTH = 8;
 
 struct PngState {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ keptbitmap = nullptr;  // the context's own bitmap, back at the end
+  raster::Surface picture;  // empty while no picture is being drawn
   int16_t charwidth = 0, charheight = 0;
   ColorMap colors;  // the current index is kept from one start to the next
   ByteSink sink;
@@ -40,14 +40,10 @@ struct PngState {
 // made or written ends the program as any failed output does, so a broken
 // file never passes for a finished one.
 void finishpicture() {
-  if (!png.dc) return;
+  if (png.picture.pixels.empty()) return;
   std::vector<unsigned char> bytes;
-  const bool encoded = EncodeBitmapPNG(png.bitmap, &bytes);
-  SelectObject(png.dc, png.keptbitmap);
-  DeleteObject(png.bitmap);
-  DeleteDC(png.dc);
-  png.dc = nullptr;
-  png.bitmap = nullptr;
+  const bool encoded = raster::encodepng(png.picture, &bytes);
+  png.picture = raster::Surface();
   if (!encoded) sinkfail(png.sink, ENOMEM);  // memory is all encoding can lack
   sinkwrite(png.sink, reinterpret_cast<const char *>(bytes.data()), bytes.size());
   sinkendoutput(png.sink);
@@ -61,23 +57,14 @@ int pnginit() {
   const int width = preferred ? std::clamp(prefwidth, 1, PNGMAXSIDE) : PNGDEFAULTWIDTH;
   const int height = preferred ? std::clamp(prefheight, 1, PNGMAXSIDE) : PNGDEFAULTHEIGHT;
 
-  // A memory context made from no other context, and a new bitmap, which is
-  // black: neither needs a display.
-  png.dc = CreateCompatibleDC(nullptr);
-  png.bitmap = png.dc ? CreateCompatibleBitmap(png.dc, width, height) : nullptr;
-  if (!png.bitmap) {
-    DeleteDC(png.dc);
-    png.dc = nullptr;
-    return 0;
-  }
-  png.keptbitmap = SelectObject(png.dc, png.bitmap);
+  // A new surface is black.
+  if (!raster::makesurface(png.picture, width, height)) return 0;
   png.sink.finishatexit = finishpicture;
   sinktakeoutput(png.sink);
 
-  TEXTMETRIC tm{};
-  GetTextMetrics(png.dc, &tm);
-  png.charwidth = int16_t(tm.tmAveCharWidth);
-  png.charheight = int16_t(tm.tmHeight + tm.tmExternalLeading);
+  const raster::FontMetrics &font = raster::fontmetrics();
+  png.charwidth = int16_t(font.avewidth);
+  png.charheight = int16_t(font.height + font.externalleading);
 
   devstate.depth = PNGDEPTH;
   devstate.sizesx = int16_t(width - 1);
@@ -93,20 +80,18 @@ int pngexit() {
 }
 
 int pngclear() {
-  canvasfillrect(png.dc, canvascolor(png.colors), RECT{0, 0, devstate.sizesx + 1, devstate.sizesy + 1});
+  canvasfillrect(png.picture, canvascolor(png.colors), raster::Rect{0, 0, devstate.sizesx + 1, devstate.sizesy + 1});
   return 0;
 }
 
 int pngdraw(int x, int y) {
-  canvasline(png.dc, canvascolor(png.colors), x, y);
+  canvasline(png.picture, canvascolor(png.colors), x, y);
   return 0;
 }
 
 int pngfill(int n, const int16_t *xs, const int16_t *ys) {
   if (n < 1) return 0;
-  canvasfill(png.dc, canvascolor(png.colors), n, xs, ys);
-  devstate.cpvx = xs[n - 1];
-  devstate.cpvy = ys[n - 1];
+  canvasfill(png.picture, canvascolor(png.colors), n, xs, ys);
   return 0;
 }
 
@@ -119,16 +104,16 @@ int pngmapcolor(int index, int r, int g, int b) { return colormapset(png.colors,
 
 int pngchar(int c) {
   const char one = char(c);
-  canvastext(png.dc, canvascolor(png.colors), &one, 1);
+  canvastext(png.picture, canvascolor(png.colors), &one, 1);
   return 0;
 }
 
 int pngstring(const char *s) {
-  canvastext(png.dc, canvascolor(png.colors), s, int(std::min<std::size_t>(std::strlen(s), INT_MAX)));
+  canvastext(png.picture, canvascolor(png.colors), s, int(std::min<std::size_t>(std::strlen(s), INT_MAX)));
   return 0;
 }
 
-// Both hardware fonts are the layer's one system font; a character is the
+// Both hardware fonts are the window's one font; a character is the
 // font's average width and its cell's height.
 int pngfont(const char *name) {
   if (std::strcmp(name, "large") != 0 && std::strcmp(name, "small") != 0) return 0;
@@ -139,16 +124,24 @@ int pngfont(const char *name) {
 
 // No keys and no pointer (the locator leaves the position alone, so it reads
 // as the origin), no buffers, and nothing to flush before the picture is
-// written.
-
-constexpr DriverEntry pngentry = {
-    "png",    "large",   "small",     drivernop, pngchar,   drivernop, pngclear,
-    pngcolor, pngdraw,   pngexit,     pngfill,   pngfont,   drivernop, drivernop,
-    pnginit,  drivernop, pngmapcolor, pngstring, drivernop, drivernop,
-};
+// written: those slots stay drivernop.
+constexpr DriverEntry makepngentry() {
+  DriverEntry e = nopentry("png");
+  e.Dchar = pngchar;
+  e.Dclear = pngclear;
+  e.Dcolor = pngcolor;
+  e.Ddraw = pngdraw;
+  e.Dexit = pngexit;
+  e.Dfill = pngfill;
+  e.Dfont = pngfont;
+  e.Dinit = pnginit;
+  e.Dmapcolor = pngmapcolor;
+  e.Dstring = pngstring;
+  return e;
+}
 
 }  // namespace
 
-void pnginstall() { devstate.drv = pngentry; }
+constexpr DriverEntry pngentry = makepngentry();
 
 }  // namespace kalto

@@ -3,6 +3,8 @@
 #ifndef KALTO_DRIVERS_PNG_PNGDEVICE_H
 #define KALTO_DRIVERS_PNG_PNGDEVICE_H
 
+#include "core/devstate.h"
+
 namespace kalto {
 
 // Default picture size, pixels, when prefsize was not called.
@@ -12,7 +14,8 @@ constexpr int PNGDEFAULTHEIGHT = 600;
 // more memory than a picture file is worth (4096 by 4096 is 64 MiB).
 constexpr int PNGMAXSIDE = 4096;
 
-void pnginstall();
+// The entry of the device table.
+extern const DriverEntry pngentry;
 
 }  // namespace kalto
 

@@ -150,14 +150,8 @@ constexpr PageFormat psformat = {psbegin, psend, pspathstart, pspathpoint, pspat
 
 int psinit() { return pagestart(psformat); }
 
-constexpr DriverEntry psentry = {
-    "postscript", "large",   "small",      drivernop,  pagechar,  drivernop, pageclear,
-    pagecolor,    pagedraw,  pageexit,     pagefill,   pagefont,  drivernop, drivernop,
-    psinit,       drivernop, pagemapcolor, pagestring, drivernop, drivernop,
-};
-
 }  // namespace
 
-void psinstall() { devstate.drv = psentry; }
+constexpr DriverEntry psentry = pageentry("postscript", psinit);
 
 }  // namespace kalto

@@ -3,10 +3,12 @@
 #ifndef KALTO_DRIVERS_POSTSCRIPT_POSTSCRIPT_H
 #define KALTO_DRIVERS_POSTSCRIPT_POSTSCRIPT_H
 
+#include "core/devstate.h"
+
 namespace kalto {
 
-// Installer of the device table: copies the "postscript" entry into devstate.drv.
-void psinstall();
+// The entry of the device table.
+extern const DriverEntry psentry;
 
 }  // namespace kalto
 

@@ -11,13 +11,15 @@ namespace {
 
 constexpr std::size_t SINKMSGLEN = 128;  // the longest system error text fits
 
-bool exiting = false;  // the program is ending: exit must not be called again
-
-ByteSink *atexitsinks = nullptr;  // every sink that has taken the core's output
+// The sinks the program's end sees to.
+struct ExitList {
+  ByteSink *first = nullptr;  // every sink that has taken the core's output
+  bool exiting = false;       // the program is ending: exit must not be called again
+} atexitlist;
 
 void finishallatexit() {
-  exiting = true;
-  for (ByteSink *s = atexitsinks; s != nullptr; s = s->nextatexit) {
+  atexitlist.exiting = true;
+  for (ByteSink *s = atexitlist.first; s != nullptr; s = s->nextatexit) {
     if (s->finishatexit != nullptr)
       s->finishatexit();
     else
@@ -33,10 +35,10 @@ void finishallatexit() {
   s.len = 0;
   char message[SINKMSGLEN];
   std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
-  if (exiting) {
-    // exit() is running its handlers and must not be called again.
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
+  if (atexitlist.exiting) {
+    // exit() is running its handlers and must not be called again, nor may
+    // a window show the message or a fatal end hook take control there.
+    reporttostderr(message);
     std::_Exit(1);
   }
   vfail(message);
@@ -155,10 +157,10 @@ void sinkclose(ByteSink &s) {
 
 void sinktakeoutput(ByteSink &s) {
   if (!s.onexitlist) {
-    if (atexitsinks == nullptr) std::atexit(finishallatexit);
+    if (atexitlist.first == nullptr) std::atexit(finishallatexit);
     s.onexitlist = true;
-    s.nextatexit = atexitsinks;
-    atexitsinks = &s;
+    s.nextatexit = atexitlist.first;
+    atexitlist.first = &s;
   }
   sinkopen(s, outputstream());
 }

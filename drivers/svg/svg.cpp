@@ -124,14 +124,8 @@ constexpr PageFormat svgformat = {svgbegin, svgend, svgpathstart, svgpathpoint, 
 
 int svginit() { return pagestart(svgformat); }
 
-constexpr DriverEntry svgentry = {
-    "svg",     "large",   "small",      drivernop,  pagechar,  drivernop, pageclear,
-    pagecolor, pagedraw,  pageexit,     pagefill,   pagefont,  drivernop, drivernop,
-    svginit,   drivernop, pagemapcolor, pagestring, drivernop, drivernop,
-};
-
 }  // namespace
 
-void svginstall() { devstate.drv = svgentry; }
+constexpr DriverEntry svgentry = pageentry("svg", svginit);
 
 }  // namespace kalto

@@ -2,10 +2,12 @@
 #ifndef KALTO_DRIVERS_SVG_SVG_H
 #define KALTO_DRIVERS_SVG_SVG_H
 
+#include "core/devstate.h"
+
 namespace kalto {
 
-// Installer of the device table: copies the "svg" entry into devstate.drv.
-void svginstall();
+// The entry of the device table.
+extern const DriverEntry svgentry;
 
 }  // namespace kalto
 

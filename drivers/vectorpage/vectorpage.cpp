@@ -82,8 +82,6 @@ int pagefill(int n, const int16_t *x, const int16_t *y) {
   endpath();
   if (n < 1) return 0;
   page.format->fill(page.out, colormapcurrent(page.colors), n, x, y);
-  devstate.cpvx = x[n - 1];
-  devstate.cpvy = y[n - 1];
   return 0;
 }
 

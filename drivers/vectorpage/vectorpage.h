@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/devstate.h"
 #include "drivers/colormap/colormap.h"
 #include "drivers/sink/sink.h"
 
@@ -69,8 +70,24 @@ int pagefill(int n, const int16_t *x, const int16_t *y);
 int pagefont(const char *name);
 int pagemapcolor(int index, int r, int g, int b);
 int pagestring(const char *s);
-// No keys, no pointer and no buffers (drivernop); a flush would only send
-// half a document.
+
+// A page device's entry: the routines above and its own start. No keys, no
+// pointer and no buffers (drivernop); a flush would only send half a
+// document.
+constexpr DriverEntry pageentry(const char *name, int (*init)()) {
+  DriverEntry e = nopentry(name);
+  e.Dchar = pagechar;
+  e.Dclear = pageclear;
+  e.Dcolor = pagecolor;
+  e.Ddraw = pagedraw;
+  e.Dexit = pageexit;
+  e.Dfill = pagefill;
+  e.Dfont = pagefont;
+  e.Dinit = init;
+  e.Dmapcolor = pagemapcolor;
+  e.Dstring = pagestring;
+  return e;
+}
 
 // Label text is read as UTF-8: returns the next character at p and moves p
 // past it. A byte that does not begin a whole, shortest-form sequence of a

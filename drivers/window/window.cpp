@@ -1,9 +1,9 @@
-// The window device "mswin". Everything is drawn into an off-screen bitmap
-// of the window's size (the back buffer) and each primitive then copies the
-// rectangle it touched to the window, so the window can be repainted from the
-// bitmap at any time. Every operation ends by draining the message queue,
-// which keeps the window painted and its menu usable while the application
-// draws.
+// The window device "mswin". Everything is drawn with the raster module into
+// an off-screen bitmap of the window's size (the back buffer), and each
+// primitive then copies the rectangle it touched to the window, so the
+// window can be repainted from the bitmap at any time. Every operation ends
+// by draining the message queue, which keeps the window painted and its menu
+// usable while the application draws.
 #include "drivers/window/window.h"
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "core/devstate.h"
 #include "drivers/canvas/canvas.h"
 #include "drivers/colormap/colormap.h"
+#include "drivers/window/buffers.h"
 #include "shell/shell.h"
 
 namespace kalto {
@@ -23,39 +24,26 @@ static_assert(FRAMEHEIGHT == CAPTIONHEIGHT + MENUHEIGHT, "the drawing area is wh
 constexpr const char *WINDOWTITLE = "Kalto Application";
 
 struct WindowState {
-  int16_t winwidth = 0, winheight = 0;     // requested drawing size, pixels
-  int16_t charwidth = 0, charheight = 0;   // character cell of the window's font
+  HWND window = nullptr;                  // the window drawn in last; it stays after a stop
+  HDC memdc = nullptr;                    // holds the back buffer while it is copied
+  HBITMAP backbitmap = nullptr;           // sizesx by sizesy pixels
+  raster::Surface *back = nullptr;        // the back buffer's pixels
+  int16_t winwidth = 0, winheight = 0;    // requested drawing size, pixels
+  int16_t charwidth = 0, charheight = 0;  // character cell of the window's font
   ColorMap colors;
 } win;
 
-// The back buffer is selected into the memory context only while a primitive
-// draws, so a paint dispatched by the drain always finds it free.
-HGDIOBJ selectback() { return SelectObject(shell.memdc, shell.backbitmap); }
-void restoreback(HGDIOBJ kept) { SelectObject(shell.memdc, kept); }
-
+// The back buffer is selected into the memory context only while it is
+// copied, so a paint dispatched by the drain always finds it free.
 void copytowindow(int x, int y, int width, int height) {
-  HDC dc = GetDC(shell.mainwnd);
-  BitBlt(dc, x, y, width, height, shell.memdc, x, y, SRCCOPY);
-  ReleaseDC(shell.mainwnd, dc);
+  HGDIOBJ kept = SelectObject(win.memdc, win.backbitmap);
+  HDC dc = GetDC(win.window);
+  BitBlt(dc, x, y, width, height, win.memdc, x, y, SRCCOPY);
+  ReleaseDC(win.window, dc);
+  SelectObject(win.memdc, kept);
 }
 
 void copytowindow(const RECT &r) { copytowindow(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-// The class and the instance come from the shell's entry; a program with its
-// own main starts the device without it, so they are set up here then.
-void ensureclass() {
-  if (!shell.hinstance) saveinstance(AppInstance(), SW_SHOWNORMAL);
-  if (!shell.classregistered) registerwindowclass(shell.hinstance);
-}
-
-// A second start makes a new window with its own back buffer; the old buffer
-// belongs to a window nothing draws into any more.
-void releaseoldbuffer() {
-  DeleteObject(shell.backbitmap);
-  DeleteDC(shell.memdc);
-  shell.backbitmap = nullptr;
-  shell.memdc = nullptr;
-}
 
 int wininit() {
   int prefx, prefy, prefwidth, prefheight;
@@ -74,22 +62,27 @@ int wininit() {
     win.winwidth = win.winheight = int16_t(GetDeviceCaps(screen, HORZRES) * 2 / 3);
   }
 
-  ensureclass();
-  releaseoldbuffer();
-  shell.mainwnd = CreateWindow(WINDOWCLASS, WINDOWTITLE, WS_OVERLAPPEDWINDOW, x, y, win.winwidth,
-                               win.winheight + FRAMEHEIGHT, nullptr, nullptr, shell.hinstance, nullptr);
-  if (!shell.mainwnd) {
+  // The class and the instance come from the shell's entry; a program with
+  // its own main starts the device without it.
+  shellstart();
+  // A second start makes a new window with its own back buffer; the old
+  // buffer belongs to a window nothing draws into any more. Until the new
+  // one is made, the window paints itself with its class's black.
+  releasebackbuffer();
+  win.window = CreateWindow(WINDOWCLASS, WINDOWTITLE, WS_OVERLAPPEDWINDOW, x, y, win.winwidth,
+                            win.winheight + FRAMEHEIGHT, nullptr, nullptr, shell.hinstance, nullptr);
+  if (!win.window) {
     ReleaseDC(GetDesktopWindow(), screen);
     return 0;
   }
-  ShowWindow(shell.mainwnd, shell.cmdshow);
-  UpdateWindow(shell.mainwnd);
+  ShowWindow(win.window, shell.cmdshow);
+  UpdateWindow(win.window);
   drainmessages();
 
   devstate.depth = int16_t(GetDeviceCaps(screen, PLANES));
   ReleaseDC(GetDesktopWindow(), screen);
 
-  HDC dc = GetDC(shell.mainwnd);
+  HDC dc = GetDC(win.window);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   win.charwidth = int16_t(tm.tmMaxCharWidth);
@@ -99,17 +92,15 @@ int wininit() {
   devstate.sizesx = int16_t(win.winwidth - 1);
   devstate.sizesy = int16_t(win.winheight - 1);
 
-  shell.memdc = CreateCompatibleDC(dc);
-  shell.backbitmap = CreateCompatibleBitmap(dc, devstate.sizesx, devstate.sizesy);
-  HGDIOBJ kept = selectback();
-  if (HGDIOBJ black = GetStockObject(BLACK_BRUSH)) {
-    HGDIOBJ oldbrush = SelectObject(shell.memdc, black);
-    RECT all{0, 0, devstate.sizesx, devstate.sizesy};
-    FillRect(shell.memdc, &all, static_cast<HBRUSH>(black));
-    SelectObject(shell.memdc, oldbrush);
+  // A new bitmap is black, as the window starts.
+  win.memdc = CreateCompatibleDC(dc);
+  win.backbitmap = CreateCompatibleBitmap(dc, devstate.sizesx, devstate.sizesy);
+  win.back = GetBitmapSurface(win.backbitmap);
+  ReleaseDC(win.window, dc);
+  if (!win.memdc || !win.back) {
+    releasebackbuffer();
+    return 0;
   }
-  restoreback(kept);
-  ReleaseDC(shell.mainwnd, dc);
 
   colormapreset(win.colors);
   drainmessages();
@@ -125,34 +116,22 @@ int winexit() {
 }
 
 int winclear() {
-  HGDIOBJ kept = selectback();
   RECT r;
-  GetClientRect(shell.mainwnd, &r);
-  canvasfillrect(shell.memdc, canvascolor(win.colors), r);
+  GetClientRect(win.window, &r);
+  canvasfillrect(*win.back, canvascolor(win.colors), r);
   copytowindow(r);
-  restoreback(kept);
   drainmessages();
   return 0;
 }
 
 int windraw(int x, int y) {
-  HGDIOBJ kept = selectback();
-  copytowindow(canvasline(shell.memdc, canvascolor(win.colors), x, y));
-  restoreback(kept);
+  copytowindow(canvasline(*win.back, canvascolor(win.colors), x, y));
   drainmessages();
   return 0;
 }
 
 int winfill(int n, const int16_t *xs, const int16_t *ys) {
-  if (n < 1) {
-    drainmessages();
-    return 0;
-  }
-  HGDIOBJ kept = selectback();
-  copytowindow(canvasfill(shell.memdc, canvascolor(win.colors), n, xs, ys));
-  restoreback(kept);
-  devstate.cpvx = xs[n - 1];
-  devstate.cpvy = ys[n - 1];
+  if (n >= 1) copytowindow(canvasfill(*win.back, canvascolor(win.colors), n, xs, ys));
   drainmessages();
   return 0;
 }
@@ -169,12 +148,10 @@ int winmapcolor(int index, int r, int g, int b) {
 }
 
 void drawtext(const char *s, int count) {
-  HGDIOBJ kept = selectback();
-  canvastext(shell.memdc, canvascolor(win.colors), s, count);
+  canvastext(*win.back, canvascolor(win.colors), s, count);
   // No window is wider than MAXSURFACESIDE cells, so the width stays in range.
   int cells = count < MAXSURFACESIDE ? count : MAXSURFACESIDE;
   copytowindow(devstate.cpvx, canvasrow(devstate.cpvy), cells * win.charwidth, win.charheight);
-  restoreback(kept);
   drainmessages();
 }
 
@@ -202,20 +179,55 @@ int winlocator(int *x, int *y) {
   return shell.leftdown + 2 * shell.rightdown + 4 * shell.middledown;
 }
 
-// Every primitive is on the screen as soon as it is drawn.
-int winsync() { return -1; }
-int winbackbuf() { return -1; }
-int winfrontbuf() { return -1; }
-int winswapbuf() { return -1; }
-
-constexpr DriverEntry mswinentry = {
-    "mswin",     "large",     "small",    winbackbuf, winchar,     wincheckkey, winclear,
-    wincolor,    windraw,     winexit,    winfill,    winfont,     winfrontbuf, wingetkey,
-    wininit,     winlocator,  winmapcolor, winstring, winswapbuf,  winsync,
-};
+// Every primitive is on the screen as soon as it is drawn: nothing to sync
+// and no buffers to swap, so those slots stay drivernop.
+constexpr DriverEntry makemswinentry() {
+  DriverEntry e = nopentry("mswin");
+  e.Dchar = winchar;
+  e.Dcheckkey = wincheckkey;
+  e.Dclear = winclear;
+  e.Dcolor = wincolor;
+  e.Ddraw = windraw;
+  e.Dexit = winexit;
+  e.Dfill = winfill;
+  e.Dfont = winfont;
+  e.Dgetkey = wingetkey;
+  e.Dinit = wininit;
+  e.Dlocator = winlocator;
+  e.Dmapcolor = winmapcolor;
+  e.Dstring = winstring;
+  return e;
+}
 
 }  // namespace
 
-void mswininstall() { devstate.drv = mswinentry; }
+constexpr DriverEntry mswinentry = makemswinentry();
+
+HWND mainwindow() { return win.window; }
+
+bool repaintwindow(HWND window) {
+  if (!win.backbitmap) return false;
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  copytowindow(ps.rcPaint);
+  EndPaint(window, &ps);
+  return true;
+}
+
+void releasebackbuffer() {
+  DeleteObject(win.backbitmap);
+  DeleteDC(win.memdc);
+  win.backbitmap = nullptr;
+  win.memdc = nullptr;
+  win.back = nullptr;
+}
+
+void forgetwindow() {
+  if (IsWindow(win.window)) DestroyWindow(win.window);
+  releasebackbuffer();
+  win.window = nullptr;
+}
+
+WindowBuffers windowbuffers() { return WindowBuffers{win.window, win.memdc, win.backbitmap}; }
 
 }  // namespace kalto

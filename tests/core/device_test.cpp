@@ -4,7 +4,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -21,44 +20,44 @@ TEST_F(Lifecycle, NoDeviceNameBeforeAnyStart) {
 
 TEST_F(Lifecycle, RestartKeepsNodesColourAndStackDepthAndResetsDefaults) {
   start("hpgla4");
-  kalto::MatrixNode *bottom = devstate.mtop;
-  kalto::AttributeNode *attrs = devstate.atop;
+  kalto::MatrixNode *bottom = matrixtop();
+  kalto::AttributeNode *attrs = &attributes();
   color(3);
   pushmatrix();
   pushviewport();
-  kalto::MatrixNode *pushed = devstate.mtop;
-  kalto::ViewportNode *vpushed = devstate.vtop;
+  kalto::MatrixNode *pushed = matrixtop();
+  kalto::ViewportNode *vpushed = viewporttop();
   Matrix scale = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}};
   loadmatrix(scale);
   viewport(-1, 0, -1, 0);
   setclip(0);
   setautosync(0);
   move(0.5, 0.5, 0.5);
-  devstate.atop->fill = devstate.atop->hatch = devstate.atop->backface = 1;
-  devstate.atop->hatchpitch = 3;
+  attributes().fill = attributes().hatch = attributes().backface = 1;
+  attributes().hatchpitch = 3;
   vexit();
 
   start("dxy");
-  EXPECT_EQ(devstate.atop, attrs);
-  EXPECT_EQ(devstate.mtop, pushed);
-  EXPECT_EQ(devstate.mtop->below, bottom);
-  EXPECT_EQ(devstate.vtop, vpushed);
-  EXPECT_EQ(devstate.atop->color, 3);
+  EXPECT_EQ(&attributes(), attrs);
+  EXPECT_EQ(matrixtop(), pushed);
+  EXPECT_EQ(matrixtop()->below, bottom);
+  EXPECT_EQ(viewporttop(), vpushed);
+  EXPECT_EQ(attributes().color, 3);
   Matrix m, ident;
   getmatrix(m);
   identmatrix(ident);
   EXPECT_EQ(std::memcmp(m, ident, sizeof m), 0);
-  EXPECT_EQ(std::memcmp(devstate.mtop->loadedmat, ident, sizeof m), 0);
-  EXPECT_EQ(devstate.noclip, 0);
-  EXPECT_EQ(devstate.autosync, 1);
-  EXPECT_EQ(devstate.vpmaxx, 1920);
-  EXPECT_EQ(devstate.vpminy, 0);
+  EXPECT_EQ(std::memcmp(matrixtop()->loadedmat, ident, sizeof m), 0);
+  EXPECT_EQ(switches().noclip, 0);
+  EXPECT_EQ(switches().autosync, 1);
+  EXPECT_EQ(viewportedges().maxx, 1920);
+  EXPECT_EQ(viewportedges().miny, 0);
   const Vector origin = {0, 0, 0, 1};
-  EXPECT_EQ(std::memcmp(devstate.cpw, origin, sizeof origin), 0);
-  EXPECT_EQ(devstate.atop->fill + devstate.atop->hatch + devstate.atop->backface, 0);
-  EXPECT_FLOAT_EQ(devstate.atop->hatchpitch, 0.1f);
-  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
-  EXPECT_EQ(devstate.atop->softfont, 1);
+  EXPECT_EQ(std::memcmp(position().world, origin, sizeof origin), 0);
+  EXPECT_EQ(attributes().fill + attributes().hatch + attributes().backface, 0);
+  EXPECT_FLOAT_EQ(attributes().hatchpitch, 0.1f);
+  EXPECT_STREQ(attributes().fontname, "futura.l");
+  EXPECT_EQ(attributes().softfont, 1);
   // The pushed levels are still there underneath.
   popmatrix();
   popviewport();
@@ -84,13 +83,13 @@ TEST_F(Lifecycle, SwitchKeepsViewportFractionsFontAndDrawingState) {
   ::testing::internal::CaptureStdout();
   vnewdev("dxy");  // the HPGL file is closed: the new device writes to standard output,
                    // starting with the size command of its own "small" font
-  EXPECT_EQ(devstate.vpminx, 480);
-  EXPECT_EQ(devstate.vpmaxx, 1440);
-  EXPECT_EQ(devstate.vpminy, 960);
-  EXPECT_EQ(devstate.vpmaxy, 1920);
-  EXPECT_EQ(devstate.vtop->below, nullptr);
-  EXPECT_EQ(devstate.atop->color, 2);
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.25f);
+  EXPECT_EQ(viewportedges().minx, 480);
+  EXPECT_EQ(viewportedges().maxx, 1440);
+  EXPECT_EQ(viewportedges().miny, 960);
+  EXPECT_EQ(viewportedges().maxy, 1920);
+  EXPECT_EQ(viewporttop()->below, nullptr);
+  EXPECT_EQ(attributes().color, 2);
+  EXPECT_FLOAT_EQ(position().world[0], 0.25f);
   char name[32];
   EXPECT_STREQ(getdevicename(name), "dxy");
   draw2(0.25, 1);
@@ -105,7 +104,7 @@ TEST_F(Lifecycle, StopKeepsTheDeviceNameAndReturnsToStandardOutput) {
   EXPECT_NE(outputstream(), stdout);
   vexit();
   EXPECT_EQ(outputstream(), stdout);
-  EXPECT_EQ(devstate.initialised, 0);
+  EXPECT_FALSE(started());
   char name[32];
   EXPECT_STREQ(getdevicename(name), "dxy");
 }

@@ -2,7 +2,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -78,17 +77,17 @@ TEST_F(DeviceQueries, PlotterDoNothingSlots) {
 
 TEST_F(DeviceQueries, AutosyncKeepsTheLowEightBits) {
   setautosync(256);
-  EXPECT_EQ(devstate.autosync, 0);
+  EXPECT_EQ(switches().autosync, 0);
   setautosync(257);
-  EXPECT_EQ(devstate.autosync, 1);
+  EXPECT_EQ(switches().autosync, 1);
   setautosync(0);
-  EXPECT_EQ(devstate.autosync, 0);
+  EXPECT_EQ(switches().autosync, 0);
 }
 
 TEST_F(DeviceQueries, ColorIsKeptInTheAttributes) {
   start("hpgla4");
   color(3);
-  EXPECT_EQ(devstate.atop->color, 3);
+  EXPECT_EQ(attributes().color, 3);
   EXPECT_EQ(body(), crlf("SP 3;\n"));
 }
 

@@ -66,19 +66,6 @@ const FatalCase misuse[] = {
        vstart(nullptr);
      },
      "kalto: expected the enviroment variable VDEVICE to be set to the desired device.\n"},
-    // No window can be as large as asked, so the window device cannot start.
-    {"failedstart",
-     [] {
-       prefsize(20000, 20000);
-       vstart("mswin");
-     },
-     "kalto: error while setting up device\n"},
-    {"failedswitch",
-     started([] {
-       prefsize(20000, 20000);
-       vnewdev("mswin");
-     }),
-     "kalto: error while setting up device\n"},
     {"voutput", [] { voutput("/nonexistent-dir/plot.hpgl"); },
      "voutput: couldn't open /nonexistent-dir/plot.hpgl"},
     {"popmatrixempty", started([] { popmatrix(); }), "popmatrix: matrix stack empty"},

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/window/winsupport.h"
+#include "tests/support/winsupport.h"
 
 using namespace kaltotest;
 using namespace kalto;
@@ -68,7 +68,7 @@ void rundemo() {
   std::vector<Move> moves;
   for (int i = 0; i < 5; i++)
     moves.push_back([] {
-      shots.push_back(clientpicture(shell.mainwnd));
+      shots.push_back(clientpicture(mainwindow()));
       memorydisplay::type(' ');
     });
   play(moves);
@@ -135,7 +135,7 @@ TEST_P(DemoPicture, HasItsCaptionInItsColour) {
   color(c.picture == 1 ? 1 : c.picture == 2 ? 3 : c.picture == 3 ? 2 : c.picture == 4 ? 4 : 5);
   move2(c.captionx, c.captiony);
   drawstr(c.caption);
-  Picture expected = clientpicture(shell.mainwnd);
+  Picture expected = clientpicture(mainwindow());
   leavenothing();
   // Compare the caption's band, leaving out the columns the square's sides
   // cross it in.
@@ -179,7 +179,7 @@ TEST(DemoOnASquareWindow, FactorsOfOneAndSquaresThatCoverEachOther) {
     std::vector<Move> moves;
     for (int i = 0; i < 5; i++)
       moves.push_back([&] {
-        seen.push_back(clientpicture(shell.mainwnd));
+        seen.push_back(clientpicture(mainwindow()));
         memorydisplay::type(' ');
       });
     play(moves);
@@ -197,7 +197,7 @@ TEST(DemoOnASquareWindow, FactorsOfOneAndSquaresThatCoverEachOther) {
     color(1);
     move2(-1, 0.9);
     drawstr("Distorted square (viewport(-1,   1.000, -1,   1.000))");
-    Picture caption = clientpicture(shell.mainwnd);
+    Picture caption = clientpicture(mainwindow());
     bool same = true;
     for (int y = 0; y < 60; y++)
       for (int x = 0; x < caption.width; x++) same = same && (caption.at(x, y) == RED) == (seen[0].at(x, y) == RED);
@@ -207,7 +207,7 @@ TEST(DemoOnASquareWindow, FactorsOfOneAndSquaresThatCoverEachOther) {
 
 // Writes "cleaned" at exit if the shell's clean-up ran on the way out.
 void reportcleanup() {
-  if (!shell.backbitmap && !shell.memdc) std::fputs("cleaned\n", stderr);
+  if (!windowbuffers().backbitmap && !windowbuffers().memdc) std::fputs("cleaned\n", stderr);
 }
 
 class ClosedAtWait : public ::testing::TestWithParam<int> {};
@@ -221,7 +221,7 @@ TEST_P(ClosedAtWait, EndsWithZero) {
         std::atexit(reportcleanup);
         std::vector<Move> moves;
         for (int i = 1; i < wait; i++) moves.push_back([] { memorydisplay::type(' '); });
-        moves.push_back([] { memorydisplay::close(shell.mainwnd); });
+        moves.push_back([] { memorydisplay::close(mainwindow()); });
         play(moves);
         kaltomain(0, nullptr);
         std::exit(3);
@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(EachWait, ClosedAtWait, ::testing::Range(1, 6));
 // ------------------------------------------------------------------------
 
 TEST(HeadlessDemo, RunsToItsEndAndLeavesFivePictures) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   char dir[] = "/tmp/kalto-demo-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   const std::string folder = std::string(dir) + "/pictures", log = std::string(dir) + "/log";

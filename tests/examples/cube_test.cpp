@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/examples/runexample.h"
-#include "tests/support/hpglrender.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -55,7 +55,7 @@ double distancetosegment(P2 p, P2 a, P2 b) {
 TEST(CubeExample, Hp2xxShowsTheEdgesWhereThePerspectivePutsThem) {
   const std::string out = temppath("cube") + ".hpgl";
   ASSERT_EQ(runexample("cube", "hpgla4", out), 0);
-  const InkPicture pic = renderhpgl(out);
+  const Picture pic = renderhpgl(out);
   std::remove(out.c_str());
   ASSERT_TRUE(pic.rendered());
 
@@ -104,7 +104,7 @@ TEST(CubeExample, Hp2xxShowsTheEdgesWhereThePerspectivePutsThem) {
 TEST(SurfaceExample, Hp2xxShowsASurfaceInEveryQuarter) {
   const std::string out = temppath("surface") + ".hpgl";
   ASSERT_EQ(runexample("surface", "hpgla4", out), 0);
-  const InkPicture pic = renderhpgl(out);
+  const Picture pic = renderhpgl(out);
   std::remove(out.c_str());
   ASSERT_TRUE(pic.rendered());
   const int midx = (pic.minx + pic.maxx) / 2, midy = (pic.miny + pic.maxy) / 2;

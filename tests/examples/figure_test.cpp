@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/examples/runexample.h"
-#include "tests/support/hpglrender.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -13,7 +13,7 @@ namespace {
 TEST(FigureExample, Hp2xxSeesTheFrameTheStarAndTheClippedSpiral) {
   const std::string out = temppath("figure") + ".hpgl";
   ASSERT_EQ(runexample("figure", "hpgla4", out), 0);
-  const InkPicture pic = renderhpgl(out);
+  const Picture pic = renderhpgl(out);
   ASSERT_TRUE(pic.rendered());
   // The frame of the full viewport is the extent of the picture: square.
   EXPECT_NEAR(pic.maxx - pic.minx, pic.maxy - pic.miny, 2);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "tests/examples/runexample.h"
-#include "tests/support/hpglrender.h"
+#include "tests/support/render.h"
 #include "tests/support/inkcompare.h"
-#include "tests/support/pagerender.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -17,23 +17,23 @@ namespace {
 
 struct PageDevice {
   const char *device;
-  InkPicture (*render)(const std::string &, int);
+  Picture (*render)(const std::string &, int);
 };
 void PrintTo(const PageDevice &d, std::ostream *os) { *os << d.device; }
 
 const PageDevice pagedevices[] = {{"svg", rendersvg}, {"postscript", renderps}};
 
-InkPicture runandrender(const std::string &example, const PageDevice &d) {
+Picture runandrender(const std::string &example, const PageDevice &d) {
   const std::string out = temppath(example) + "." + d.device;
-  InkPicture pic;
+  Picture pic;
   if (runexample(example, d.device, out) == 0) pic = d.render(out, 72);
   std::remove(out.c_str());
   return pic;
 }
 
-InkPicture hpglpicture(const std::string &example) {
+Picture hpglpicture(const std::string &example) {
   const std::string out = temppath(example) + ".hpgl";
-  InkPicture pic;
+  Picture pic;
   if (runexample(example, "hpgla4", out) == 0) pic = renderhpgl(out);
   std::remove(out.c_str());
   return pic;
@@ -43,7 +43,7 @@ class EveryExample : public ::testing::TestWithParam<std::tuple<const char *, Pa
 
 TEST_P(EveryExample, RunsAndRenders) {
   const auto &[example, device] = GetParam();
-  const InkPicture pic = runandrender(example, device);
+  const Picture pic = runandrender(example, device);
   ASSERT_TRUE(pic.rendered());
   EXPECT_GT(pic.inkcount(), 500);
 }
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryExample,
 // How far two pictures agree: the least of the share of the plotter's ink
 // that the page has and the share of the page's ink (by its outlines, since
 // the plotter draws only those of a filled polygon) that the plotter has.
-double agreement(const InkPicture &plot, const InkPicture &page) {
+double agreement(const Picture &plot, const Picture &page) {
   return std::min(inkagreement(plot, page, 2), inkagreement(page, plot, 2, InkPart::edges));
 }
 
@@ -69,7 +69,7 @@ class LikeThePlotter : public ::testing::TestWithParam<std::tuple<const char *, 
 
 TEST_P(LikeThePlotter, InkWhereHp2xxHasIt) {
   const auto &[example, device] = GetParam();
-  const InkPicture page = runandrender(example, device), plot = hpglpicture(example);
+  const Picture page = runandrender(example, device), plot = hpglpicture(example);
   ASSERT_TRUE(page.rendered());
   ASSERT_TRUE(plot.rendered());
   const double same = agreement(plot, page);

@@ -1,13 +1,16 @@
 // Every example on the "png" device, the pictures decoded with libpng. The
 // cube, the polygons and the font specimen must have their ink where hp2xx,
-// an independent reader, puts the ink of the same program's HPGL.
+// an independent reader, puts the ink of the same program's HPGL; the
+// hidden-line example's picture with the mode on is part of its picture with
+// the mode off.
 #include <cstdio>
 #include <string>
 
 #include "drivers/png/pngdevice.h"
+#include "tests/examples/hiddenexample.h"
 #include "tests/examples/runexample.h"
 #include "tests/support/inkcompare.h"
-#include "tests/support/pngink.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -19,18 +22,18 @@ namespace {
 constexpr double AGREEMENT = 0.9;
 constexpr int AGREEMENTRADIUS = 3;
 
-InkPicture pngpicture(const char *example) {
+Picture pngpicture(const char *example) {
   const std::string out = temppath(example) + ".png";
   EXPECT_EQ(runexample(example, "png", out), 0) << example;
-  InkPicture pic = readpngink(out, BLACKSCREEN, 0);
+  Picture pic = readpngink(out, BLACKSCREEN, 0);
   std::remove(out.c_str());
   return pic;
 }
 
-InkPicture hpglpicture(const char *example) {
+Picture hpglpicture(const char *example) {
   const std::string out = temppath(example) + ".hpgl";
   EXPECT_EQ(runexample(example, "hpgla4", out), 0) << example;
-  InkPicture pic = renderhpgl(out);
+  Picture pic = renderhpgl(out);
   std::remove(out.c_str());
   return pic;
 }
@@ -38,7 +41,7 @@ InkPicture hpglpicture(const char *example) {
 class EveryExampleAsPng : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(EveryExampleAsPng, WritesAPictureOfTheDefaultSizeWithInk) {
-  const InkPicture pic = pngpicture(GetParam());
+  const Picture pic = pngpicture(GetParam());
   ASSERT_TRUE(pic.rendered());
   EXPECT_EQ(pic.width, kalto::PNGDEFAULTWIDTH);
   EXPECT_EQ(pic.height, kalto::PNGDEFAULTHEIGHT);
@@ -56,8 +59,8 @@ class LikeHpgl : public ::testing::TestWithParam<const char *> {};
 
 // Filled areas are compared by their rims, which is what the plotter draws.
 TEST_P(LikeHpgl, InkIsWhereTheHpglRenderingHasIt) {
-  const InkPicture png = pngpicture(GetParam());
-  const InkPicture hpgl = hpglpicture(GetParam());
+  const Picture png = pngpicture(GetParam());
+  const Picture hpgl = hpglpicture(GetParam());
   ASSERT_TRUE(png.rendered());
   ASSERT_TRUE(hpgl.rendered());
   EXPECT_NEAR(double(png.maxx - png.minx) / (png.maxy - png.miny),
@@ -72,12 +75,18 @@ INSTANTIATE_TEST_SUITE_P(PngExamples, LikeHpgl, ::testing::Values("cube", "shape
 // The comparison fails for a wrong picture: the cube's PNG against its own
 // flips, whose ink box is the same.
 TEST(PngExamplesAgreement, AFlippedPictureDisagrees) {
-  const InkPicture png = pngpicture("cube"), hpgl = hpglpicture("cube");
+  const Picture png = pngpicture("cube"), hpgl = hpglpicture("cube");
   ASSERT_TRUE(png.rendered());
-  for (const InkPicture &wrong : {flippedvertically(png), flippedhorizontally(png)}) {
+  for (const Picture &wrong : {flippedvertically(png), flippedhorizontally(png)}) {
     EXPECT_LT(inkagreement(wrong, hpgl, AGREEMENTRADIUS, InkPart::edges), AGREEMENT);
     EXPECT_LT(inkagreement(hpgl, wrong, AGREEMENTRADIUS, InkPart::edges), AGREEMENT);
   }
 }
+
+// The hidden-line example paints white paper first.
+INSTANTIATE_TEST_SUITE_P(Png, HiddenExample,
+                         ::testing::Values(ExampleReader{
+                             "png", [](const std::string &path) { return readpngink(path, WHITEPAPER, 0); }}),
+                         readername);
 
 }  // namespace

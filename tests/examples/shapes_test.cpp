@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/examples/runexample.h"
-#include "tests/support/hpglrender.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -60,10 +60,10 @@ class ShapesExample : public ::testing::Test {
       }
   }
 
-  static InkPicture pic;
+  static Picture pic;
 };
 
-InkPicture ShapesExample::pic;
+Picture ShapesExample::pic;
 
 TEST_F(ShapesExample, FrameIsTheExtentOfThePicture) {
   EXPECT_NEAR(pic.maxx - pic.minx, pic.maxy - pic.miny, 2);

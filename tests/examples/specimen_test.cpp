@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/hpglrender.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -29,7 +29,7 @@ TEST(SpecimenExample, Hp2xxSeesSixteenRowsInTwoColumns) {
   const std::string out = temppath("specimen") + ".hpgl";
   ASSERT_EQ(runspecimen(out), 0);
   EXPECT_EQ(readfile(out).find("LB"), std::string::npos);  // no hardware lettering
-  const InkPicture pic = renderhpgl(out);
+  const Picture pic = renderhpgl(out);
   ASSERT_TRUE(pic.rendered());
 
   std::vector<bool> rows, columns;

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds an outside program
-# against it with pkg-config only, then checks what that program writes.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# against it with pkg-config only, then checks what that program writes. A
+# build without the optional parts (PARTS "none") must also ask for nothing
+# of X11, FreeType or libpng, and its left-out devices must say so.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [PARTS]
 set -u
 build=$1
 src=$2
+parts=${3:-all}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -62,6 +65,27 @@ run nosuchdevice
 printf 'kalto: nosuchdevice is an invalid device type\n' >"$work/expected"
 check "device message" "$work/expected" "$work/err"
 [ "$(cat "$work/status")" = 1 ] || { echo "FAIL: device status"; fail=1; }
+
+# Without the optional parts: no symbol of X11 (X...), libpng (png_...) or
+# FreeType (FT_...) is left for the linker to find, and neither kalto.pc nor
+# the CMake package names the libraries; starting a left-out device ends the
+# program with status 1 and says so.
+if [ "$parts" = none ]; then
+  lib=$(ls "$work"/prefix/lib*/libkalto.a)
+  foreign=$(nm -u "$lib" | awk '{print $2}' | grep -E '^(X[A-Z]|png_|FT_)' | sort -u)
+  [ -z "$foreign" ] || { echo "FAIL: undefined symbols of the optional parts:"; echo "$foreign"; fail=1; }
+  for f in "$work"/prefix/lib*/pkgconfig/kalto.pc "$work"/prefix/lib*/cmake/kalto/*.cmake; do
+    if grep -qiE 'x11|png|freetype' "$f"; then echo "FAIL: $f names an optional part's library"; fail=1; fi
+  done
+  [ -z "$(ls "$work"/prefix/lib*/libkaltomain.a 2>/dev/null)" ] || { echo "FAIL: kaltomain installed"; fail=1; }
+  for row in "mswin window" "png png"; do
+    set -- $row
+    run start "$1"
+    printf 'kalto: the %s device is not part of this build\n' "$2" >"$work/expected"
+    check "start $1" "$work/expected" "$work/err"
+    [ "$(cat "$work/status")" = 1 ] || { echo "FAIL: start $1 status $(cat "$work/status")"; fail=1; }
+  done
+fi
 
 # The CMake package finds the same library.
 mkdir -p "$work/pkg"

@@ -2,9 +2,12 @@
 // the memory display's wait hook, which plays the user's part.
 #include <functional>
 
-#include "support.h"
+#include "tests/support/layer.h"
 
-namespace kalto::testing {
+namespace kaltotest {
+
+using namespace kalto;
+
 namespace {
 
 // The user's moves, one per wait of the application.
@@ -213,4 +216,4 @@ TEST_F(Modal, EscapeOrAClickElsewhereLeavesTheMenuWithoutACommand) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -5,10 +5,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "support.h"
-#include "tests/support/pngread.h"
+#include "tests/support/layer.h"
+#include "tests/support/picture.h"
 
-namespace kalto::testing {
+namespace kaltotest {
+
+using namespace kalto;
+
 namespace {
 
 using Headless = LayerTest;
@@ -39,17 +42,14 @@ TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
   ASSERT_EQ(memorydisplay::snapshotcount(), before + 1);
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", before + 1);
-  kaltotest::PngPixels png;
-  ASSERT_TRUE(kaltotest::readpngpixels(folder + name, &png));
+  Picture png;
+  ASSERT_TRUE(readpng(folder + name, &png));
   RECT s;
   GetWindowScreenRect(w, &s);
   ASSERT_EQ(png.width, s.right - s.left);
   ASSERT_EQ(png.height, s.bottom - s.top);
   for (int y = 0; y < png.height; y++)
-    for (int x = 0; x < png.width; x++) {
-      const unsigned char *c = png.at(x, y);
-      ASSERT_EQ(RGB(c[0], c[1], c[2]), GetWindowPixel(w, x, y)) << x << "," << y;
-    }
+    for (int x = 0; x < png.width; x++) ASSERT_EQ(png.at(x, y), GetWindowPixel(w, x, y)) << x << "," << y;
   EXPECT_EQ(GetWindowPixel(w, 3, MENUHEIGHT + 4), RGB(255, 0, 0));
   std::remove((folder + name).c_str());
   rmdir(folder.c_str());
@@ -59,4 +59,4 @@ TEST_F(Headless, AWaitSavesTheWindowAndIsAnsweredWithASpace) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -18,16 +18,16 @@
 
 #include "platform/inspect.h"
 #include "platform/platform.h"
-#include "tests/platform/testmenu.h"
+#include "tests/support/testmenu.h"
 
 namespace kalto {
 
 namespace {
 
-using testmenu::IDM_ABOUT;
+using kaltotest::testmenu::IDM_ABOUT;
 
-const RESOURCE resources[] = {{RT_MENU, "KALTOMENU", &testmenu::menu},
-                              {RT_DIALOG, "ABOUTBOX", &testmenu::about}};
+const RESOURCE resources[] = {{RT_MENU, "KALTOMENU", &kaltotest::testmenu::menu},
+                              {RT_DIALOG, "ABOUTBOX", &kaltotest::testmenu::about}};
 
 HDC memdc;
 HBITMAP backbitmap;

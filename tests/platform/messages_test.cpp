@@ -1,8 +1,11 @@
 // The message queue: arrival order, the quit rule, posting rules, key
 // translation, and waits that nothing can end.
-#include "support.h"
+#include "tests/support/layer.h"
 
-namespace kalto::testing {
+namespace kaltotest {
+
+using namespace kalto;
+
 namespace {
 
 using Queue = LayerTest;
@@ -154,4 +157,4 @@ TEST_F(Queue, KeyMessagesCarryRepeatAndTransitionBits) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "child.h"
+#include "tests/support/child.h"
 
-namespace kalto::testing {
+namespace kaltotest {
 namespace {
 
 const std::string demo = LAYERDEMO;
@@ -46,6 +46,7 @@ TEST(Backends, AForcedBackendThatCannotOpenFailsTheWindowWithAMessage) {
 }
 
 TEST(Backends, AHeadlessRunAnswersItsWaitsAndEnds) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   char dir[] = "/tmp/kalto-run-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   Child c = spawn({demo, "120", "80"}, {{"KALTO_BACKEND", "memory"}, {"KALTO_SNAPSHOT_DIR", dir}});
@@ -60,4 +61,4 @@ TEST(Backends, AHeadlessRunAnswersItsWaitsAndEnds) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -1,8 +1,11 @@
 // Windows on the memory display: geometry, painting from a memory bitmap,
 // and pointer, minimise, restore and close injection.
-#include "support.h"
+#include "tests/support/layer.h"
 
-namespace kalto::testing {
+namespace kaltotest {
+
+using namespace kalto;
+
 namespace {
 
 using Windows = LayerTest;
@@ -267,4 +270,4 @@ TEST_F(Windows, StaleWindowHandlesAreRefused) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

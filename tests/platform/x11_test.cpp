@@ -15,10 +15,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "child.h"
-#include "tests/support/pngread.h"
+#include "tests/support/child.h"
+#include "tests/support/picture.h"
 
-namespace kalto::testing {
+namespace kaltotest {
 namespace {
 
 const std::string demo = LAYERDEMO;
@@ -91,14 +91,17 @@ class RealWindow : public ::testing::Test {
 };
 
 // A PNG's pixels as 0xRRGGBB, as grab reads the screen.
-std::vector<uint32_t> readpng(const std::string &path, int *w, int *h) {
-  kaltotest::PngPixels png;
+std::vector<uint32_t> readpngrgb(const std::string &path, int *w, int *h) {
+  Picture png;
   std::vector<uint32_t> px;
-  if (!kaltotest::readpngpixels(path, &png)) return px;
+  if (!readpng(path, &png)) return px;
   *w = png.width;
   *h = png.height;
   for (int y = 0; y < png.height; y++)
-    for (int x = 0; x < png.width; x++) px.push_back(png.rgb(x, y));
+    for (int x = 0; x < png.width; x++) {
+      const uint32_t c = png.at(x, y);  // 0x00bbggrr
+      px.push_back((c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff));
+    }
   return px;
 }
 
@@ -112,6 +115,7 @@ std::vector<long> numbers(const std::string &line) {
 }
 
 TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
   // The memory display's picture of the same program, taken at its first wait.
   char dir[] = "/tmp/kalto-x11-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
@@ -120,7 +124,7 @@ TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
   ASSERT_EQ(finish(memory), 0);
   std::string shot = std::string(dir) + "/kalto-0001.png";
   int mw = 0, mh = 0;
-  std::vector<uint32_t> expected = readpng(shot, &mw, &mh);
+  std::vector<uint32_t> expected = readpngrgb(shot, &mw, &mh);
   std::remove(shot.c_str());
   rmdir(dir);
   ASSERT_EQ(mw, WIDTH);
@@ -252,4 +256,4 @@ TEST_F(RealWindow, AProgramWhoseDisplayGoesAwayWhileDrawingEndsWithAMessage) {
 }
 
 }  // namespace
-}  // namespace kalto::testing
+}  // namespace kaltotest

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -135,12 +134,12 @@ TEST_F(Hatching, PolygonSmallerThanThePitchGetsOnlyItsOutline) {
 
 TEST_F(Hatching, SettingsAreStoredAsFloats) {
   hatchang(30);
-  EXPECT_EQ(devstate.atop->hatchcos, 0.8660254f);  // sqrt(3) / 2
-  EXPECT_EQ(devstate.atop->hatchsin, 0.5f);
+  EXPECT_EQ(attributes().hatchcos, 0.8660254f);  // sqrt(3) / 2
+  EXPECT_EQ(attributes().hatchsin, 0.5f);
   hatchpitch(-2.5);
-  EXPECT_EQ(devstate.atop->hatchpitch, -2.5f);
+  EXPECT_EQ(attributes().hatchpitch, -2.5f);
   hatchpitch(0.1);
-  EXPECT_EQ(devstate.atop->hatchpitch, 0.1f);
+  EXPECT_EQ(attributes().hatchpitch, 0.1f);
 }
 
 // With clipping off every hatch line reaches Ddraw, visible or not, so the

@@ -6,10 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -228,6 +227,17 @@ TEST_F(PlotterPolygons, OutlineShowsTheCutEdge) {
   float triangle[3][2] = {{0, 0}, {2, 0}, {0, 1}};
   poly2(3, triangle);
   EXPECT_EQ(body(), crlf("PU 3660 3660;\nPD 7320 3660;\nPD 7320 5490;\nPD 3660 7320;\nPD 3660 3660;\n"));
+}
+
+// A triangle of far clip points with w of both signs: exactly, nothing of it
+// is in the view (the float sums once made it a strip along the right edge).
+TEST_F(PolygonTest, FarPolygonOutsideTheViewFillsNothing) {
+  fillmode(1);
+  const Matrix rows = {{4e10, 5e10, -2e10, 1e10}, {7e10, -5e10, 8e10, 7e10}, {0, 2e10, -1e10, -9}, {}};
+  loadmatrix(rows);
+  float v[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  poly(3, v);
+  EXPECT_TRUE(fills.empty());
 }
 
 }  // namespace

@@ -4,24 +4,23 @@
 #include <cstring>
 #include <functional>
 
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 #include "tests/support/fatal.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
 class Polygons : public PolygonTest {};
 
 void expectcpw(float x, float y, float z) {
-  EXPECT_EQ(devstate.cpw[0], x);
-  EXPECT_EQ(devstate.cpw[1], y);
-  EXPECT_EQ(devstate.cpw[2], z);
+  EXPECT_EQ(position().world[0], x);
+  EXPECT_EQ(position().world[1], y);
+  EXPECT_EQ(position().world[2], z);
 }
 
 TEST_F(Polygons, FillAndHatchExcludeEachOther) {
-  const kalto::AttributeNode &a = *devstate.atop;
+  const kalto::AttributeNode &a = attributes();
   fillmode(1);
   hatchmode(1);
   EXPECT_EQ(a.fill, 0);
@@ -42,9 +41,9 @@ TEST_F(Polygons, StartClearsTheSwitchesButKeepsTheOrientation) {
   backfacemode(1);
   backfaceclockwise(0);
   vstart("hpgla4");
-  EXPECT_EQ(devstate.atop->fill, 0);
-  EXPECT_EQ(devstate.atop->backface, 0);
-  EXPECT_EQ(kalto::backfacecw, 0);
+  EXPECT_EQ(attributes().fill, 0);
+  EXPECT_EQ(attributes().backface, 0);
+  EXPECT_EQ(switches().backfacecw, 0);
 }
 
 // Before the first start there is no attribute node: the switches do nothing
@@ -58,7 +57,7 @@ TEST(PolygonSwitches, BeforeTheFirstStartDoNothing) {
         backfacemode(1);
         voutput("/dev/null");
         vstart("hpgla4");
-        const kalto::AttributeNode &a = *devstate.atop;
+        const kalto::AttributeNode &a = attributes();
         std::exit(a.fill == 0 && a.hatch == 0 && a.backface == 0 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
@@ -113,7 +112,7 @@ TEST_F(Rect, JoinsAnOpenPolygon) {
   openpoly();
   rect(-0.5, -0.5, 0.5, 0.25);
   EXPECT_TRUE(fills.empty());
-  EXPECT_EQ(devstate.inpolymode, 1);
+  EXPECT_EQ(switches().inpolymode, 1);
   closepoly();
   EXPECT_EQ(fills, (std::vector<DevPolygon>{{{100, 100}, {300, 100}, {300, 250}, {100, 250}, {100, 100}}}));
   expectcpw(-0.5f, -0.5f, 0);
@@ -259,12 +258,12 @@ TEST_F(Polygons, SyncsOncePerPolygon) {
   openpoly();
   closepoly();
   EXPECT_EQ(syncs, 2);
-  EXPECT_EQ(devstate.autosync, 1);
+  EXPECT_EQ(switches().autosync, 1);
   setautosync(0);
   poly2(4, square);
   rect(0, 0, 1, 1);
   EXPECT_EQ(syncs, 2);
-  EXPECT_EQ(devstate.autosync, 0);
+  EXPECT_EQ(switches().autosync, 0);
 }
 
 class Fatal : public FatalTest {};

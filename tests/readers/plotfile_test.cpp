@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "tests/readers/recording.h"
-#include "tests/support/hpglrender.h"
+#include "tests/support/fatal.h"
 #include "tests/support/inkcompare.h"
-#include "tests/support/pngink.h"
+#include "tests/support/picture.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -92,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(Examples, RoundTrip,
 // Our picture of an HPGL file and hp2xx's have ink at the same places
 // (measured in each picture's ink box); flipped, they do not.
 TEST(AgainstHp2xx, InkAtTheSamePlaces) {
+  if (PNGABSENT) GTEST_SKIP() << "this build has no png device (KALTO_PNG off)";
   for (const char *example : {"figure", "shapes", "surface"}) {
     const std::string hpgl = runexample(example, "hpgla4");
     prefsize(700, 700);
     const std::string png = replot(hpgl, "png", 0);
-    const InkPicture ours = readpngink(png, BLACKSCREEN);
-    const InkPicture theirs = renderhpgl(hpgl);
+    const Picture ours = readpngink(png, BLACKSCREEN);
+    const Picture theirs = renderhpgl(hpgl);
     ASSERT_TRUE(ours.rendered()) << example;
     ASSERT_TRUE(theirs.rendered()) << example;
     EXPECT_GT(inkagreement(ours, theirs), 0.95) << example;
@@ -191,9 +193,9 @@ TEST(Fitting, LeavesTheCallersMatrixViewportAndPositionAlone) {
   for (int i = 0; i < 16; i++) EXPECT_EQ(before[i / 4][i % 4], after[i / 4][i % 4]);
   EXPECT_EQ(l, -0.5f);
   EXPECT_EQ(t, 0.5f);
-  EXPECT_EQ(kalto::devstate.cpw[0], 1.0f);
-  EXPECT_EQ(kalto::devstate.cpw[1], 2.0f);
-  EXPECT_EQ(kalto::devstate.atop->fill, 1);
+  EXPECT_EQ(position().world[0], 1.0f);
+  EXPECT_EQ(position().world[1], 2.0f);
+  EXPECT_EQ(attributes().fill, 1);
   vexit();
   std::remove(in.c_str());
 }
@@ -250,11 +252,16 @@ TEST(Faults, AreReportedWithTheFileAndByteAndWhatCameBeforeIsDrawn) {
   for (const std::string &p : {good, bad, later, out}) std::remove(p.c_str());
 }
 
-TEST(Faults, DrawingWithoutADeviceIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(plotfile("any.hpgl", 0), ::testing::ExitedWithCode(1), exactstderr("plotfile: kalto not initialised"));
-  const char *paths[] = {"any.hpgl"};
-  EXPECT_EXIT(plotfiles(1, paths, 0), ::testing::ExitedWithCode(1), exactstderr("plotfiles: kalto not initialised"));
-}
+class DrawingWithoutADevice : public FatalTest {};
+
+TEST_P(DrawingWithoutADevice, IsFatal) { expectfatal(); }
+
+const char *anyfile[] = {"any.hpgl"};
+const FatalCase withoutdevice[] = {
+    {"plotfile", [] { plotfile(anyfile[0], 0); }, "plotfile: kalto not initialised"},
+    {"plotfiles", [] { plotfiles(1, anyfile, 0); }, "plotfiles: kalto not initialised"},
+    {"plotfilestopped", stopped([] { plotfile(anyfile[0], 0); }), "plotfile: kalto not initialised"},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, DrawingWithoutADevice, ::testing::ValuesIn(withoutdevice), fatalcasename);
 
 }  // namespace

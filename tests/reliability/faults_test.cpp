@@ -1,5 +1,5 @@
-// Faults of the output: a write that fails, a fatal error in the middle of a
-// plotter drawing, and the window closed in the middle of a drawing.
+// Faults of the output: a write that fails and a fatal error in the middle
+// of a plotter drawing.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,17 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
-#include "tests/support/testsupport.h"
-#include "tests/window/winsupport.h"
+#include "tests/reliability/writeerror.h"
 
-using namespace kaltotest;
+namespace kaltotest {
 
-namespace {
-
-// Standard output goes to `path` from here on.
 void stdoutto(const char *path) {
   std::fflush(stdout);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -26,7 +21,6 @@ void stdoutto(const char *path) {
   close(fd);
 }
 
-// Where the device writes: a file chosen with voutput, or standard output.
 void plotterto(bool tostdout, const char *path) {
   if (tostdout)
     stdoutto(path);
@@ -34,27 +28,13 @@ void plotterto(bool tostdout, const char *path) {
     voutput(path);
 }
 
+void stop() { vexit(); }
+void switchdevice() { vnewdev("dxy"); }
+void endwithoutvexit() { std::exit(0); }
+
+namespace {
+
 std::string writeerror() { return std::string("kalto: error writing output: ") + std::strerror(ENOSPC); }
-
-// ------------------------------------------------------------------------
-// A write that fails: reported with its cause, and the program ends with 1,
-// whenever the failure shows (the flush of a full buffer while drawing, the
-// flush and close at vexit or at a device switch, the flush at exit when the
-// program never called vexit). Nothing after the failing call runs.
-// ------------------------------------------------------------------------
-
-struct WriteErrorCase {
-  const char *name;
-  const char *device;
-  bool tostdout;
-  std::function<void()> after;  // what follows a short drawing
-};
-std::ostream &operator<<(std::ostream &os, const WriteErrorCase &c) { return os << c.name; }
-
-class WriteError : public ::testing::TestWithParam<WriteErrorCase> {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
 
 TEST_P(WriteError, IsReportedAndEndsWithOne) {
   EXPECT_EXIT(
@@ -77,11 +57,7 @@ void drawmuch() {
     draw2(i % 2, 1);
   }
 }
-void stop() { vexit(); }
-void switchdevice() { vnewdev("dxy"); }
-void endwithoutvexit() { std::exit(0); }
 
-// The PNG picture is written only when the device stops or the program ends.
 const WriteErrorCase writecases[] = {
     {"fileatvexit", "hpgla4", false, stop},
     {"stdoutatvexit", "hpgla4", true, stop},
@@ -91,12 +67,6 @@ const WriteErrorCase writecases[] = {
     {"stdoutatvnewdev", "hpgla4", true, switchdevice},
     {"fileatexit", "hpgla4", false, endwithoutvexit},
     {"stdoutatexit", "hpgla4", true, endwithoutvexit},
-    {"pngfileatvexit", "png", false, stop},
-    {"pngstdoutatvexit", "png", true, stop},
-    {"pngfileatvnewdev", "png", false, switchdevice},
-    {"pngstdoutatvnewdev", "png", true, switchdevice},
-    {"pngfileatexit", "png", false, endwithoutvexit},
-    {"pngstdoutatexit", "png", true, endwithoutvexit},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WriteError, ::testing::ValuesIn(writecases),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -166,32 +136,5 @@ const StreamCase streamcases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, FatalMidDrawing, ::testing::ValuesIn(streamcases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// ------------------------------------------------------------------------
-// The window closed in the middle of a long drawing: the program ends with
-// status 0 at the drain of the draw that follows the one whose drain took the
-// close, after the shell's clean-up; it draws on into nothing no longer.
-// ------------------------------------------------------------------------
-
-using WindowClosed = WindowTest;
-
-int drawn = 0;  // draws that returned
-void reportdrawn() {
-  const bool cleaned = !kalto::shell.backbitmap && !kalto::shell.memdc;
-  std::fprintf(stderr, "drew %d%s\n", drawn, cleaned ? ", cleaned" : "");
-}
-
-TEST_F(WindowClosed, InTheMiddleOfADrawingEndsWithZero) {
-  EXPECT_EXIT(
-      {
-        std::atexit(reportdrawn);
-        move2(-1, -1);
-        for (drawn = 0; drawn < 20000; drawn++) {
-          if (drawn == 5000) kalto::memorydisplay::close(kalto::shell.mainwnd);
-          draw2(drawn % 2 == 0 ? 1 : -1, (drawn % 200) / 100.0 - 1);
-        }
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "^drew 5001, cleaned\n$");
-}
-
 }  // namespace
+}  // namespace kaltotest

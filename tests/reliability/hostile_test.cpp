@@ -22,13 +22,12 @@
 #include <limits>
 #include <string>
 
-#include "tests/polygons/polytest.h"
+#include "tests/support/polytest.h"
 #include "tests/support/fatal.h"
 #include "tests/support/testsupport.h"
-#include "tests/text/fixturefont.h"
+#include "tests/support/fixturefont.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -84,9 +83,9 @@ const StreamCase coordinates[] = {
     {"hugeend", [] { line(0, 0, 1e30, 0); }, "PU 3660 3660;\nPD 7320 3660;\n"},
     {"hugeboth", [] { line(-1e30, 0.5, 1e30, 0.5); }, "PU 0 5490;\nPD 7320 5490;\n"},
     // Ends near the float range carry rounding errors larger than the whole
-    // view: the crossings keep to the viewport, but this diagonal's slope is
-    // lost in the float sums and it comes out through the centre, level.
-    {"diagonalnearthefloatrange", [] { line(-3e38, -3e38, 3e38, 3e38); }, "PU 0 3660;\nPD 7320 3660;\n"},
+    // view: the float sums lose this diagonal's slope, and the exact
+    // clipper draws it corner to corner.
+    {"diagonalnearthefloatrange", [] { line(-3e38, -3e38, 3e38, 3e38); }, "PU 0 0;\nPD 7320 7320;\n"},
         // Across the view the line rises by 1e-31: it stands at the height of
     // its middle.
     {"hugealongoneaxis", [] { line(-1e30, 0.25, 1e30, 0.5); }, "PU 0 5033;\nPD 7320 5033;\n"},
@@ -253,7 +252,7 @@ using HostileQueries = PlotterTest;
 TEST_F(HostileQueries, ZeroWidthViewportQueries) {
   start("hpgla4");
   viewport(0, 1e-7, -1, 1);
-  EXPECT_EQ(devstate.vpminx, devstate.vpmaxx);
+  EXPECT_EQ(viewportedges().minx, viewportedges().maxx);
   float x = 1, y = 1;
   locator(&x, &y);  // the plotter reports the device origin
   EXPECT_EQ(x, 0.0f);
@@ -288,14 +287,14 @@ TEST_F(DeepStacks, MatrixStackPushedAMillionLevelsAndPoppedBack) {
     }
     // A balanced push and pop allocates each level once: the second round
     // stands on the very nodes of the first.
-    if (round == 0) first.push_back(devstate.mtop);
-    else EXPECT_EQ(devstate.mtop, first[0]);
+    if (round == 0) first.push_back(matrixtop());
+    else EXPECT_EQ(matrixtop(), first[0]);
     Matrix m;
     getmatrix(m);
     EXPECT_EQ(m[3][0], static_cast<float>(DEEP));
     for (int i = 0; i < DEEP; i++) popmatrix();
-    EXPECT_EQ(devstate.mtop->below, nullptr);
-    EXPECT_EQ(devstate.mtop->mat[3][0], 0.0f);
+    EXPECT_EQ(matrixtop()->below, nullptr);
+    EXPECT_EQ(matrixtop()->mat[3][0], 0.0f);
   }
   line(-0.5, -0.5, 0.5, 0.5);
   EXPECT_EQ(body(), crlf("PU 1830 1830;\nPD 5490 5490;\nPU 1830 1830;\nPD 5490 5490;\nPU 1830 1830;\nPD 5490 5490;\n"));
@@ -307,14 +306,14 @@ TEST_F(DeepStacks, ViewportStackPushedAMillionLevelsAndPoppedBack) {
   kalto::ViewportNode *deepest = nullptr;
   for (int round = 0; round < 2; round++) {
     for (int i = 0; i < DEEP; i++) pushviewport();
-    if (round == 0) deepest = devstate.vtop;
-    else EXPECT_EQ(devstate.vtop, deepest);
+    if (round == 0) deepest = viewporttop();
+    else EXPECT_EQ(viewporttop(), deepest);
     viewport(-1, 1, -1, 1);
-    EXPECT_EQ(devstate.vpmaxx, 7320);
+    EXPECT_EQ(viewportedges().maxx, 7320);
     for (int i = 0; i < DEEP; i++) popviewport();
-    EXPECT_EQ(devstate.vtop->below, nullptr);
-    EXPECT_EQ(devstate.vpminx, 1830);
-    EXPECT_EQ(devstate.vpmaxx, 5490);
+    EXPECT_EQ(viewporttop()->below, nullptr);
+    EXPECT_EQ(viewportedges().minx, 1830);
+    EXPECT_EQ(viewportedges().maxx, 5490);
   }
   line(-1, -1, 1, 1);
   EXPECT_EQ(body(), crlf("PU 1830 1830;\nPD 5490 5490;\n"));
@@ -537,7 +536,7 @@ TEST_F(HostileFonts, WhatIsNoFontFileIsRefused) {
   std::filesystem::create_directory(dir_ + "/adirectory");
   EXPECT_EQ(loadfontfile((dir_ + "/adirectory").c_str()), 0);
   EXPECT_EQ(loadfontfile("/dev/zero"), 0);
-  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
+  EXPECT_STREQ(attributes().fontname, "futura.l");
   const std::string trailing = put("trailing", fontbytes(plusfont()) + std::string(1 << 20, '\xff'));
   EXPECT_EQ(loadfontfile(trailing.c_str()), 1);
   EXPECT_EQ(fontcharcount(), 4);
@@ -608,7 +607,7 @@ TEST(HostilePlotFileSize, APolygonOfTooManyPointsIsRefused) {
   const std::string path = temppath("polygon") + ".plt";
   writefile(path, file);
   voutput("/dev/null");
-  vstart("png");
+  vstart("svg");
   EXPECT_EQ(plotfile(path.c_str(), 0), 0);
   vexit();
   const std::string error = ploterror();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/window/winsupport.h"
+#include "tests/support/winsupport.h"
 
 using namespace kaltotest;
 using namespace kalto;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Writes "cleaned" at exit if the shell's clean-up ran on the way out.
 void reportcleanup() {
-  if (!shell.backbitmap && !shell.memdc && !shell.argv) std::fputs("cleaned\n", stderr);
+  if (!windowbuffers().backbitmap && !windowbuffers().memdc && !shell.argv) std::fputs("cleaned\n", stderr);
 }
 
 TEST(Entry, RunsTheApplicationWithItsArgumentsAndEndsWithZero) {
@@ -74,7 +74,7 @@ TEST(Entry, RunsTheApplicationWithItsArgumentsAndEndsWithZero) {
     f.expect(code == 0, "the entry returns 0");
     f.expect(applicationargs == std::vector<std::string>{"kalto", "-x", "file"}, "the arguments");
     f.expect(shell.classregistered, "the class is registered");
-    f.expect(!shell.argv && !shell.backbitmap, "the shell's resources are released");
+    f.expect(!shell.argv && !windowbuffers().backbitmap, "the shell's resources are released");
   });
 }
 
@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Keys, AKeyTypedWhileMinimisedDoesNotEndTheWait) {
   play({[] {
-          memorydisplay::minimise(shell.mainwnd);
+          memorydisplay::minimise(mainwindow());
           memorydisplay::type('m');
         },
         [] {
-          memorydisplay::restore(shell.mainwnd);
+          memorydisplay::restore(mainwindow());
           memorydisplay::type('r');
         }});
   EXPECT_EQ(getkey(), 'r');
@@ -170,11 +170,11 @@ TEST_P(AboutDuringWait, TheBoxIsShownAndTheWaitGoesOn) {
   HWND box = nullptr;
   play({[] {
           RECT title{};
-          GetMenuTitleRect(shell.mainwnd, 0, &title);
-          memorydisplay::click(shell.mainwnd, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+          GetMenuTitleRect(mainwindow(), 0, &title);
+          memorydisplay::click(mainwindow(), (title.left + title.right) / 2, (title.top + title.bottom) / 2);
         },
         [] {
-          HWND popup = GetOpenMenu(shell.mainwnd);
+          HWND popup = GetOpenMenu(mainwindow());
           RECT item{};
           GetMenuItemRect(popup, 0, &item);
           memorydisplay::click(popup, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -186,7 +186,7 @@ TEST_P(AboutDuringWait, TheBoxIsShownAndTheWaitGoesOn) {
         [] { memorydisplay::type('k'); }});
   EXPECT_EQ(getkey(), 'k');
   EXPECT_EQ(movesplayed(), 4u);
-  EXPECT_NE(box, shell.mainwnd);
+  EXPECT_NE(box, mainwindow());
   EXPECT_FALSE(IsWindow(box));  // it was a box of its own, and it is gone
 }
 
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ReturnInAKeyboardMenuChoosesAboutWithoutEndingTheWait) {
         [] { memorydisplay::type('k'); }});
   EXPECT_EQ(getkey(), 'k');
   EXPECT_EQ(movesplayed(), 4u);
-  EXPECT_NE(box, shell.mainwnd);
+  EXPECT_NE(box, mainwindow());
 }
 
 TEST_F(WindowTest, EscapeFromAKeyboardMenuDoesNotEndTheWait) {
@@ -234,7 +234,7 @@ TEST_F(Ends, ClosingTheWindowDuringAKeyWaitEndsWithZeroAfterTheCleanUp) {
   EXPECT_EXIT(
       {
         std::atexit(reportcleanup);
-        play({[] { memorydisplay::close(shell.mainwnd); }});
+        play({[] { memorydisplay::close(mainwindow()); }});
         getkey();
         std::exit(3);
       },
@@ -245,7 +245,7 @@ TEST_F(Ends, ClosingTheWindowWhileDrawingEndsAtTheNextDrain) {
   EXPECT_EXIT(
       {
         std::atexit(reportcleanup);
-        memorydisplay::close(shell.mainwnd);
+        memorydisplay::close(mainwindow());
         move2(-1, -1);
         draw2(1, 1);  // its drain destroys the window
         draw2(1, -1);  // and this one takes the quit request
@@ -258,7 +258,7 @@ TEST_F(Ends, ClosingDuringAKeyPollEndsWithZero) {
   EXPECT_EXIT(
       {
         std::atexit(reportcleanup);
-        memorydisplay::close(shell.mainwnd);
+        memorydisplay::close(mainwindow());
         checkkey();
         std::exit(3);
       },
@@ -272,7 +272,7 @@ TEST_F(Ends, AQuitWhileMinimisedDoesNotEndTheDrain) {
   EXPECT_EXIT(
       {
         std::atexit(reportcleanup);
-        memorydisplay::minimise(shell.mainwnd);
+        memorydisplay::minimise(mainwindow());
         drainmessages();
         PostQuitMessage(0);
         std::fprintf(stderr, "drained %d\n", drainmessages());
@@ -289,10 +289,10 @@ TEST_F(Ends, ADrainWithoutItsMarkerEndsAtTheQuit) {
       {
         alarm(30);  // a drain that waited for ever would end the child by a signal
         std::atexit(reportcleanup);
-        memorydisplay::minimise(shell.mainwnd);
+        memorydisplay::minimise(mainwindow());
         drainmessages();
         int posted = 0;
-        while (posted <= MAXQUEUE && PostMessage(shell.mainwnd, WM_USER + 7, 0, 0)) posted++;
+        while (posted <= MAXQUEUE && PostMessage(mainwindow(), WM_USER + 7, 0, 0)) posted++;
         PostQuitMessage(0);
         drainmessages();
         std::exit(3);
@@ -307,8 +307,8 @@ TEST_F(Ends, AMinimisedWindowClosedEndsTheNextDrain) {
   EXPECT_EXIT(
       {
         std::atexit(reportcleanup);
-        memorydisplay::minimise(shell.mainwnd);
-        memorydisplay::close(shell.mainwnd);
+        memorydisplay::minimise(mainwindow());
+        memorydisplay::close(mainwindow());
         drainmessages();
         drainmessages();
         std::exit(3);
@@ -322,7 +322,7 @@ TEST_F(Ends, AFatalErrorShowsTheBoxAndEndsWithOneOnceItIsClosed) {
         play({[] {
           HWND box = GetActiveWindow();
           RECT ok;
-          if (box != shell.mainwnd && GetDialogItemRect(box, IDOK, &ok)) std::fputs("box\n", stderr);
+          if (box != mainwindow() && GetDialogItemRect(box, IDOK, &ok)) std::fputs("box\n", stderr);
           memorydisplay::pressbutton(box, IDOK);
         }});
         popmatrix();
@@ -333,7 +333,7 @@ TEST_F(Ends, AFatalErrorShowsTheBoxAndEndsWithOneOnceItIsClosed) {
 TEST_F(Ends, WithItsWindowGoneAFatalMessageGoesToStandardError) {
   EXPECT_EXIT(
       {
-        DestroyWindow(shell.mainwnd);
+        DestroyWindow(mainwindow());
         posterror("gone");
         std::exit(5);
       },
@@ -357,7 +357,7 @@ TEST_F(ErrorBox, TheReportShowsTheTextAndAsksToEnd) {
   HWND shown = nullptr, reference = nullptr, other = nullptr;
   Picture report, expected, different;
   play({[&] { report = takebox(&shown); }});
-  PostMessage(shell.mainwnd, ERRORREPORT, 0, reinterpret_cast<LPARAM>(text));
+  PostMessage(mainwindow(), ERRORREPORT, 0, reinterpret_cast<LPARAM>(text));
   MSG m;
   ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
   while (m.message != ERRORREPORT) {
@@ -367,14 +367,14 @@ TEST_F(ErrorBox, TheReportShowsTheTextAndAsksToEnd) {
   DispatchMessage(&m);
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_DESTROY);
-  EXPECT_EQ(m.hwnd, shell.mainwnd);
+  EXPECT_EQ(m.hwnd, mainwindow());
 
   play({[&] { expected = takebox(&reference); }});
-  MessageBox(shell.mainwnd, text, "A KALTO error has occurred!", MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(mainwindow(), text, "A KALTO error has occurred!", MB_OK | MB_ICONEXCLAMATION);
   play({[&] { different = takebox(&other); }});
-  MessageBox(shell.mainwnd, "draw: kalto not initialise", "A KALTO error has occurred!",
+  MessageBox(mainwindow(), "draw: kalto not initialise", "A KALTO error has occurred!",
              MB_OK | MB_ICONEXCLAMATION);
-  ASSERT_NE(shown, shell.mainwnd);
+  ASSERT_NE(shown, mainwindow());
   EXPECT_GT(report.width, 0);
   EXPECT_EQ(report.width, expected.width);
   EXPECT_EQ(report.height, expected.height);

@@ -3,12 +3,12 @@
 namespace kaltotest {
 
 namespace {
-bool onedge(const InkPicture &pic, int x, int y) {
+bool onedge(const Picture &pic, int x, int y) {
   return !pic.inkpixel(x - 1, y) || !pic.inkpixel(x + 1, y) || !pic.inkpixel(x, y - 1) || !pic.inkpixel(x, y + 1);
 }
 }  // namespace
 
-double inkagreement(const InkPicture &from, const InkPicture &to, int radius, InkPart part) {
+double inkagreement(const Picture &from, const Picture &to, int radius, InkPart part) {
   if (!from.rendered() || !to.rendered()) return 0;
   long ink = 0, agreed = 0;
   const double fromw = from.maxx - from.minx, fromh = from.maxy - from.miny;
@@ -26,13 +26,14 @@ double inkagreement(const InkPicture &from, const InkPicture &to, int radius, In
 
 namespace {
 template <typename Place>
-InkPicture remapped(const InkPicture &pic, Place place) {
-  InkPicture out = pic;
+Picture remapped(const Picture &pic, Place place) {
+  Picture out = pic;
   for (int y = 0; y < pic.height; y++)
     for (int x = 0; x < pic.width; x++) {
       int fx = x, fy = y;
       place(fx, fy);
       out.ink[std::size_t(fy) * pic.width + fx] = pic.ink[std::size_t(y) * pic.width + x];
+      out.pixels[std::size_t(fy) * pic.width + fx] = pic.pixels[std::size_t(y) * pic.width + x];
     }
   place(out.minx, out.miny);
   place(out.maxx, out.maxy);
@@ -42,11 +43,11 @@ InkPicture remapped(const InkPicture &pic, Place place) {
 }
 }  // namespace
 
-InkPicture flippedvertically(const InkPicture &pic) {
+Picture flippedvertically(const Picture &pic) {
   return remapped(pic, [&](int &, int &y) { y = pic.height - 1 - y; });
 }
 
-InkPicture flippedhorizontally(const InkPicture &pic) {
+Picture flippedhorizontally(const Picture &pic) {
   return remapped(pic, [&](int &x, int &) { x = pic.width - 1 - x; });
 }
 

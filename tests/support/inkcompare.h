@@ -4,7 +4,7 @@
 #ifndef KALTO_TESTS_SUPPORT_INKCOMPARE_H
 #define KALTO_TESTS_SUPPORT_INKCOMPARE_H
 
-#include "tests/support/hpglrender.h"
+#include "tests/support/picture.h"
 
 namespace kaltotest {
 
@@ -15,12 +15,12 @@ enum class InkPart { all, edges };
 
 // The share (0 to 1) of `from`'s ink pixels whose place in `to` has ink
 // within `radius` pixels of `to`. 0 when either picture has no ink.
-double inkagreement(const InkPicture &from, const InkPicture &to, int radius = 3, InkPart part = InkPart::all);
+double inkagreement(const Picture &from, const Picture &to, int radius = 3, InkPart part = InkPart::all);
 
 // The picture upside down, or mirrored left to right: a drawing compared
 // with its own flip must disagree, which shows that a comparison can fail.
-InkPicture flippedvertically(const InkPicture &pic);
-InkPicture flippedhorizontally(const InkPicture &pic);
+Picture flippedvertically(const Picture &pic);
+Picture flippedhorizontally(const Picture &pic);
 
 }  // namespace kaltotest
 

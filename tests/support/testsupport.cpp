@@ -53,7 +53,7 @@ void PlotterTest::SetUp() {
 }
 
 void PlotterTest::TearDown() {
-  if (kalto::devstate.initialised) vexit();
+  if (started()) vexit();
   std::remove(path_.c_str());
 }
 
@@ -95,7 +95,7 @@ std::vector<DrawCall> drawcalls;
 
 namespace {
 int recorddraw(int x, int y) {
-  drawcalls.push_back({kalto::devstate.cpvx, kalto::devstate.cpvy, x, y});
+  drawcalls.push_back({position().penx, position().peny, x, y});
   return 0;
 }
 }  // namespace
@@ -104,15 +104,15 @@ void RecordingTest::SetUp() {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   voutput("/dev/null");
   vstart("hpgla4");
-  kalto::devstate.drv.Ddraw = recorddraw;
-  kalto::devstate.sizex = kalto::devstate.sizey = SIZE;
-  kalto::devstate.sizesx = kalto::devstate.sizesy = SIZE;
+  driver().Ddraw = recorddraw;
+  extent().sizex = extent().sizey = SIZE;
+  extent().sizesx = extent().sizesy = SIZE;
   viewport(-1, 1, -1, 1);
   drawcalls.clear();
 }
 
 void RecordingTest::TearDown() {
-  if (kalto::devstate.initialised) vexit();
+  if (started()) vexit();
 }
 
 }  // namespace kaltotest

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devstate.h"
 #include "kalto.h"
+#include "tests/support/state.h"
 
 namespace kaltotest {
 
@@ -23,7 +23,7 @@ void writefile(const std::string &path, const std::string &bytes);
 // A fresh path in the temporary directory, removed by the caller.
 std::string temppath(const std::string &stem);
 
-// Matches exactly `message` (plus the line end posterror adds when the
+// Matches exactly `message` (plus the line end the reporter adds when the
 // message has none) as the whole of standard error, for EXPECT_EXIT.
 std::string exactstderr(const std::string &message);
 

@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "tests/support/testsupport.h"
-#include "tests/text/fixturefont.h"
+#include "tests/support/fixturefont.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -74,8 +73,8 @@ TEST_P(PlusGlyph, WorkedExampleOnThePlotterStream) {
   loadmatrix(m);
   move2(1, 2);
   GetParam().draw();
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 1.08f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], 2.0f);
+  EXPECT_FLOAT_EQ(position().world[0], 1.08f);
+  EXPECT_FLOAT_EQ(position().world[1], 2.0f);
   EXPECT_EQ(body(), crlf("PU 1464 1830;\nPD 1464 4758;\nPU 732 3294;\nPD 2196 3294;\n"));
 }
 
@@ -105,8 +104,8 @@ TEST_P(HardwareLabels, OnThePlotterStream) {
   move2(worldat(c.x), worldat(200));
   drawstr(c.text);
   const double width = 97.01 / 3660;
-  EXPECT_NEAR(devstate.cpw[0], worldat(c.x) + std::strlen(c.text) * width, 1e-6);
-  EXPECT_NEAR(devstate.cpw[1], worldat(200), 1e-6);
+  EXPECT_NEAR(position().world[0], worldat(c.x) + std::strlen(c.text) * width, 1e-6);
+  EXPECT_NEAR(position().world[1], worldat(200), 1e-6);
   EXPECT_EQ(body(), crlf("SI 0.1600 0.3200;\n" + c.stream));
 }
 
@@ -122,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"leftedge", 0, "abc", "PU 0 200;\nLBa\x03\nPU 97 200;\nLBb\x03\nPU 194 200;\nLBc\x03\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The unclipped path needs the string's cell box (its advance along world x
+// and one font height up) inside the volume as well as its strokes. A space
+// at the top edge has no strokes, but its cell reaches above the view: the
+// string stays clipped, so its advance is a lazy move and the device pen
+// stays at the device origin, where smove2 put it.
+TEST_F(PlotterText, CellBoxAboveTheViewKeepsTheStringClipped) {
+  start("hpgla3");
+  smove2(-1, -1);
+  move2(0, 1);
+  drawstr("\x03");
+  sdraw2(0.5862, 0.9412);
+  EXPECT_EQ(body(), crlf("PU 0 0;\nPD 8375 10249;\n"));
+}
+
 // Hardware text is neither scaled nor turned: with textang(90) it still
 // advances along world x, by strings and by characters.
 TEST_F(PlotterText, HardwareTextIgnoresTheAngle) {
@@ -132,8 +145,8 @@ TEST_F(PlotterText, HardwareTextIgnoresTheAngle) {
   move2(worldat(100), worldat(200));
   drawstr("ab");
   drawchar('c');
-  EXPECT_NEAR(devstate.cpw[0], worldat(100) + 3 * 97.01 / 3660, 1e-6);
-  EXPECT_NEAR(devstate.cpw[1], worldat(200), 1e-6);
+  EXPECT_NEAR(position().world[0], worldat(100) + 3 * 97.01 / 3660, 1e-6);
+  EXPECT_NEAR(position().world[1], worldat(200), 1e-6);
   EXPECT_EQ(body(), crlf("SI 0.1600 0.3200;\nPU 100 200;\nLBab\x03\nPU 294 200;\nLBc\x03\n"));
 }
 
@@ -145,15 +158,15 @@ TEST_F(HersheyText, Centring) {
   move2(0, 0);
   drawchar('!');
   EXPECT_EQ(drawcalls, (std::vector<DrawCall>{{200, 192, 200, 208}, {196, 200, 204, 200}}));
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.08f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.08f);
 
   drawcalls.clear();
   move2(0, 0);
   drawstr("!");  // starts at (-0.04, -0.105)
   EXPECT_EQ(drawcalls, (std::vector<DrawCall>{{200, 189, 200, 205}, {196, 197, 204, 197}}));
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.04f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], -0.105f);
-  EXPECT_EQ(devstate.atop->centered, 1);
+  EXPECT_FLOAT_EQ(position().world[0], 0.04f);
+  EXPECT_FLOAT_EQ(position().world[1], -0.105f);
+  EXPECT_EQ(attributes().centered, 1);
 
   drawcalls.clear();
   textcentering(256);  // only the low 8 bits count: off
@@ -167,12 +180,12 @@ TEST_F(HersheyText, Centring) {
 TEST_F(HersheyText, EmptyString) {
   move2(0.1, 0.2);
   drawstr("");
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.1f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], 0.2f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.1f);
+  EXPECT_FLOAT_EQ(position().world[1], 0.2f);
   textcentering(1);
   drawstr("");
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.1f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], 0.095f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.1f);
+  EXPECT_FLOAT_EQ(position().world[1], 0.095f);
   EXPECT_TRUE(drawcalls.empty());
 }
 
@@ -184,8 +197,8 @@ TEST_F(HersheyText, AngleNinetyRunsUpward) {
   drawstr("!!");
   EXPECT_EQ(drawcalls, (std::vector<DrawCall>{
                            {190, 208, 174, 208}, {182, 204, 182, 212}, {190, 224, 174, 224}, {182, 220, 182, 228}}));
-  EXPECT_NEAR(devstate.cpw[0], 0.0, 1e-6);
-  EXPECT_NEAR(devstate.cpw[1], 0.16, 1e-6);
+  EXPECT_NEAR(position().world[0], 0.0, 1e-6);
+  EXPECT_NEAR(position().world[1], 0.16, 1e-6);
 }
 
 TEST_F(HersheyText, FixedWidthPutsTheGlyphCentreHalfAWidthOn) {
@@ -193,7 +206,7 @@ TEST_F(HersheyText, FixedWidthPutsTheGlyphCentreHalfAWidthOn) {
   move2(0, 0);
   drawchar('!');  // centre at x 0.05; the advance is the fixed width 10
   EXPECT_EQ(drawcalls, (std::vector<DrawCall>{{210, 210, 210, 226}, {206, 218, 214, 218}}));
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.1f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.1f);
   EXPECT_FLOAT_EQ(strlength("!\" "), 0.3f);
 }
 
@@ -213,7 +226,7 @@ class GlyphSelection : public HersheyText, public ::testing::WithParamInterface<
 TEST_P(GlyphSelection, Drawing) {
   move2(0, 0);
   GetParam().draw();
-  EXPECT_FLOAT_EQ(devstate.cpw[0], GetParam().advance * 0.01f);
+  EXPECT_FLOAT_EQ(position().world[0], GetParam().advance * 0.01f);
   EXPECT_EQ(drawcalls.size(), GetParam().strokes);
 }
 
@@ -276,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextSize,
 TEST_F(HersheyText, TextSizeWithAHardwareFontChangesNothing) {
   font("small");
   textsize(1, 2);
-  EXPECT_FLOAT_EQ(devstate.atop->textwidth, 0.21f);
+  EXPECT_FLOAT_EQ(attributes().textwidth, 0.21f);
   EXPECT_NEAR(getfontwidth(), 97.01 / 200, 1e-6);  // one hardware character on the 400-unit square
   font(path_.c_str());
   EXPECT_FLOAT_EQ(getfontwidth(), 0.21f);
@@ -290,8 +303,8 @@ TEST_F(HersheyText, TextSizeWithAHardwareFontChangesNothing) {
 TEST_F(HersheyText, WholeStringInsideSkipsTheClipper) {
   move2(0, 0);
   drawstr("!\"");
-  EXPECT_EQ(devstate.cpvx, 244);  // the advance to (0.22, 0), not the L's last point (232, 210)
-  EXPECT_EQ(devstate.cpvy, 200);
+  EXPECT_EQ(position().penx, 244);  // the advance to (0.22, 0), not the L's last point (232, 210)
+  EXPECT_EQ(position().peny, 200);
 }
 
 TEST_F(HersheyText, StringsLeavingTheVolumeAreClipped) {
@@ -321,7 +334,7 @@ int countsync() { return ++syncs; }
 // A Hershey character or string synchronises once, at its end; hardware
 // strings never.
 TEST_F(HersheyText, AutosyncOncePerHersheyString) {
-  devstate.drv.Dsync = countsync;
+  driver().Dsync = countsync;
   syncs = 0;
   drawstr("!!!");
   EXPECT_EQ(syncs, 1);
@@ -334,7 +347,7 @@ TEST_F(HersheyText, AutosyncOncePerHersheyString) {
   setautosync(0);
   drawstr("!!");
   EXPECT_EQ(syncs, 2);
-  EXPECT_EQ(devstate.autosync, 0);
+  EXPECT_EQ(switches().autosync, 0);
 }
 
 // boxtext stretches one string over the box and restores the scale: "!\""
@@ -344,15 +357,15 @@ TEST_F(HersheyText, BoxTextFillsTheBoxAndRestoresTheScale) {
   boxtext(-0.5, -0.5, 0.44, 0.42, "!\"");
   ASSERT_FALSE(drawcalls.empty());
   EXPECT_EQ(drawcalls.front(), (DrawCall{116, 120, 116, 152}));
-  EXPECT_FLOAT_EQ(devstate.cpw[0], -0.06f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], -0.5f);
+  EXPECT_FLOAT_EQ(position().world[0], -0.06f);
+  EXPECT_FLOAT_EQ(position().world[1], -0.5f);
   EXPECT_EQ(getfontwidth(), width);
   EXPECT_EQ(strlength("!\""), length);
 
   // With fixed width on, five characters span five fixed widths.
   textfixedwidth(1);
   boxtext(-0.5, 0, 0.5, 0.21, "!!!!!");
-  EXPECT_NEAR(devstate.cpw[0], 0.0, 1e-6);
+  EXPECT_NEAR(position().world[0], 0.0, 1e-6);
 }
 
 // A string without width, or n = 0, has no width to fit: the width scale is
@@ -360,8 +373,8 @@ TEST_F(HersheyText, BoxTextFillsTheBoxAndRestoresTheScale) {
 TEST_F(HersheyText, BoxWithoutWidthKeepsTheWidthScale) {
   boxtext(0.1, 0.2, 1, 1, "");
   EXPECT_TRUE(drawcalls.empty());
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.1f);
-  EXPECT_FLOAT_EQ(devstate.cpw[1], 0.2f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.1f);
+  EXPECT_FLOAT_EQ(position().world[1], 0.2f);
   EXPECT_FLOAT_EQ(getfontwidth(), 0.21f);
   boxfit(1, 0.42, 0);
   EXPECT_FLOAT_EQ(getfontwidth(), 0.21f);
@@ -373,10 +386,10 @@ TEST_F(HersheyText, BoxFitWithFixedWidth) {
   textfixedwidth(1);
   move2(-0.5, 0);
   drawstr("!!!!!!!!!!");
-  EXPECT_FLOAT_EQ(devstate.cpw[0], 0.5f);
+  EXPECT_FLOAT_EQ(position().world[0], 0.5f);
   EXPECT_FLOAT_EQ(getfontheight(), 0.1f);
-  EXPECT_FLOAT_EQ(devstate.atop->textwidth, 0.21f);
-  EXPECT_FLOAT_EQ(devstate.atop->textheight, 0.21f);
+  EXPECT_FLOAT_EQ(attributes().textwidth, 0.21f);
+  EXPECT_FLOAT_EQ(attributes().textheight, 0.21f);
   textsize(0.42, 0.42);
   EXPECT_FLOAT_EQ(getfontwidth(), 0.42f);
 }

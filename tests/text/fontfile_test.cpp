@@ -5,10 +5,9 @@
 #include <filesystem>
 
 #include "tests/support/testsupport.h"
-#include "tests/text/fixturefont.h"
+#include "tests/support/fixturefont.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -40,10 +39,10 @@ class Fonts : public PlotterTest {
 // With no environment at all the library finds the fonts it was built with.
 TEST_F(Fonts, StartLoadsFuturaFromTheBuildTree) {
   start("hpgla4");
-  EXPECT_EQ(devstate.atop->softfont, 1);
-  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
+  EXPECT_EQ(attributes().softfont, 1);
+  EXPECT_STREQ(attributes().fontname, "futura.l");
   EXPECT_EQ(fontcharcount(), FUTURACHARS);
-  EXPECT_FLOAT_EQ(devstate.atop->textwidth, 0.05f);
+  EXPECT_FLOAT_EQ(attributes().textwidth, 0.05f);
   EXPECT_FLOAT_EQ(getfontheight(), 0.05f);
   move2(0, 0);
   drawstr("A");
@@ -70,7 +69,7 @@ TEST_F(Fonts, NameBeginningWithASlashIsStoredByItsLastPart) {
   const std::string path = put("plus.fnt", fontbytes(plusfont()));
   start("hpgla4");
   font(path.c_str());  // no directory holds it: the name itself opens it
-  EXPECT_STREQ(devstate.atop->fontname, "plus.fnt");
+  EXPECT_STREQ(attributes().fontname, "plus.fnt");
   EXPECT_EQ(fontcharcount(), 4);
   // The short name is now current; had it been looked up it would be fatal,
   // as no directory holds "plus.fnt".
@@ -84,15 +83,15 @@ TEST_F(Fonts, NameBeginningWithABackslashIsStoredByItsLastPart) {
   setenv("VFONTLIB", dir_.c_str(), 1);
   start("hpgla4");
   font("\\sub\\bs.fnt");
-  EXPECT_STREQ(devstate.atop->fontname, "bs.fnt");
-  EXPECT_EQ(devstate.atop->softfont, 1);
+  EXPECT_STREQ(attributes().fontname, "bs.fnt");
+  EXPECT_EQ(attributes().softfont, 1);
 }
 
 TEST_F(Fonts, HardwareSmallOnAPlotterWritesItsSizeAndCountsAs128) {
   start("hpgla4");
   font("small");
-  EXPECT_EQ(devstate.atop->softfont, 0);
-  EXPECT_STREQ(devstate.atop->fontname, "small");
+  EXPECT_EQ(attributes().softfont, 0);
+  EXPECT_STREQ(attributes().fontname, "small");
   EXPECT_EQ(fontcharcount(), 128);  // although futura.l is still in memory
   EXPECT_EQ(body(), crlf("SI 0.1600 0.3200;\n"));
 }
@@ -104,14 +103,14 @@ TEST_F(Fonts, FileNamedSmallTakesPrecedenceUnlessItIsBroken) {
   put("small", fontbytes(plusfont()));
   start("hpgla4");
   font("small");
-  EXPECT_EQ(devstate.atop->softfont, 1);
+  EXPECT_EQ(attributes().softfont, 1);
   EXPECT_EQ(fontcharcount(), 4);
   font("large");
-  EXPECT_EQ(devstate.atop->softfont, 0);
+  EXPECT_EQ(attributes().softfont, 0);
   put("small", fontbytes(plusfont()).substr(0, 6));
   font("small");
-  EXPECT_EQ(devstate.atop->softfont, 0);
-  EXPECT_STREQ(devstate.atop->fontname, "small");
+  EXPECT_EQ(attributes().softfont, 0);
+  EXPECT_STREQ(attributes().fontname, "small");
   EXPECT_EQ(body(), crlf("SI 0.2400 0.4800;\nSI 0.1600 0.3200;\n"));
 }
 
@@ -180,7 +179,7 @@ TEST_P(BrokenFonts, AreRefusedAndTheLoadedFontStays) {
   start("hpgla4");
   textsize(0.21, 0.21);
   EXPECT_EQ(loadfontfile("broken"), 0);
-  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
+  EXPECT_STREQ(attributes().fontname, "futura.l");
   EXPECT_EQ(fontcharcount(), 4);
   EXPECT_FLOAT_EQ(strlength("!\""), 0.22f);
   move2(0, 0);
@@ -204,9 +203,9 @@ TEST_F(Fonts, NameAndPathLimits) {
   start("hpgla4");
   setenv("VFONTLIB", dir_.c_str(), 1);
   EXPECT_EQ(loadfontfile(name32.c_str()), 0);
-  EXPECT_STREQ(devstate.atop->fontname, "futura.l");
+  EXPECT_STREQ(attributes().fontname, "futura.l");
   EXPECT_EQ(loadfontfile(name31.c_str()), 1);
-  EXPECT_EQ(devstate.atop->fontname, name31);
+  EXPECT_EQ(attributes().fontname, name31);
 
   // A directory whose name makes dir/name exactly 119 characters, and one a
   // character longer.

@@ -25,7 +25,7 @@ TEST(Installed, StartLoadsFuturaFromTheInstalledFonts) {
   std::filesystem::create_directories(tmp);
 
   ASSERT_EQ(run("cmake -S '" SOURCE_DIR "' -B '" + build + "' -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX='" +
-                    prefix + "' -DKALTO_TESTS=OFF -DKALTO_BENCH=OFF",
+                    prefix + "' -DKALTO_TESTS=OFF -DKALTO_BENCH=OFF " OPTIONS,
                 log),
             0)
       << readfile(log);

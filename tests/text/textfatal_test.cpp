@@ -6,7 +6,7 @@
 
 #include "tests/support/fatal.h"
 #include "tests/support/testsupport.h"
-#include "tests/text/fixturefont.h"
+#include "tests/support/fixturefont.h"
 
 using namespace kaltotest;
 
@@ -25,7 +25,7 @@ std::function<void()> withoutfont(std::function<void()> call) {
     setenv("VFONTLIB", "/nonexistent-kalto-fonts", 1);
     voutput("/dev/null");
     vstart("hpgla4");
-    kalto::devstate.atop->softfont = 1;
+    attributes().softfont = 1;
     call();
   };
 }
@@ -64,13 +64,13 @@ const FatalCase misuse[] = {
      "font: unable to open fontfile trunc6"},
     {"nolargefont",
      started([] {
-       kalto::devstate.drv.Dfont = nofont;
+       driver().Dfont = nofont;
        font("large");
      }),
      "font: unable to open large font"},
     {"nosmallfont",
      started([] {
-       kalto::devstate.drv.Dfont = nofont;
+       driver().Dfont = nofont;
        font("small");
      }),
      "font: unable to open small font"},

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/pagerender.h"
-#include "tests/support/pngink.h"
+#include "tests/support/picture.h"
+#include "tests/support/render.h"
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
@@ -43,6 +43,12 @@ Outcome kaltoplot(const std::string &args, const std::string &input = "", const 
 
 const std::string BOX = "IN;SP1;PA1000,1000;PD3000,1000,3000,2000,1000,2000,1000,1000;PU;";
 
+// What kaltoplot says when asked for a device the build left out.
+void expectabsent(const Outcome &r, const char *part) {
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string("kalto: the ") + part + " device is not part of this build\n");
+}
+
 TEST(Kaltoplot, ReadsStandardInputAndWritesSvgByDefault) {
   for (const char *args : {"", "-"}) {
     const Outcome r = kaltoplot(args, BOX);
@@ -66,9 +72,14 @@ TEST(Kaltoplot, WritesTheOutputFileAndReadsSeveralFiles) {
   writefile(a, BOX);
   writefile(b, "M 0,0\nD 500,500\n");
   const Outcome r = kaltoplot("-T png -o '" + out + "' '" + a + "' '" + b + "'");
+  if (PNGABSENT) {
+    expectabsent(r, "png");
+    for (const std::string &p : {a, b, out}) std::remove(p.c_str());
+    return;
+  }
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  const InkPicture pic = readpngink(out, BLACKSCREEN);
+  const Picture pic = readpngink(out, BLACKSCREEN);
   ASSERT_TRUE(pic.rendered());
   // The DXY diagonal (0.1 mm units) from the origin reaches past the box
   // (0.025 mm units): both files are one drawing, the box in its upper half.
@@ -141,8 +152,13 @@ TEST(Kaltoplot, ShowsTheWindowAndWaitsForAKey) {
   // On the in-memory display the key wait saves the window and answers.
   const std::string dir = temppath("snapshots");
   const Outcome r = kaltoplot("-T mswin", BOX, "KALTO_BACKEND=memory KALTO_SNAPSHOT_DIR='" + dir + "'");
+  if (WINDOWABSENT) {
+    expectabsent(r, "window");
+    return;
+  }
   EXPECT_EQ(r.status, 0) << r.err;
-  const InkPicture pic = readpngink(dir + "/kalto-0001.png", BLACKSCREEN);
+  if (PNGABSENT) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
+  const Picture pic = readpngink(dir + "/kalto-0001.png", BLACKSCREEN);
   EXPECT_TRUE(pic.rendered());
   std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -4,7 +4,6 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST_F(MatrixStack, MultmatrixPremultipliesSoTheLastActsFirst) {
   mult4x4(expected, B, tmp);
   getmatrix(got);
   EXPECT_TRUE(same(got, expected));
-  EXPECT_TRUE(same(devstate.mtop->loadedmat, expected));
+  EXPECT_TRUE(same(matrixtop()->loadedmat, expected));
   // A point goes through B first: (1,0,0) -> B (0,1,5) -> A (0,1,5) + (3,0,0) + row 1 of A.
   const Vector p = {1, 0, 0, 1};
   Vector q;
@@ -43,8 +42,8 @@ TEST_F(MatrixStack, MultmatrixPremultipliesSoTheLastActsFirst) {
 
 TEST_F(MatrixStack, MultmatrixWithIdentitySyncsLoadedmatAndDropsTheValidStart) {
   loadmatrix(A);
-  devstate.mtop->mat[3][0] = 9;  // as a translate would: mat differs from loadedmat
-  devstate.cpdevvalid = 1;
+  matrixtop()->mat[3][0] = 9;  // as a translate would: mat differs from loadedmat
+  position().onpen = 1;
   Matrix ident, before;
   identmatrix(ident);
   getmatrix(before);
@@ -52,32 +51,32 @@ TEST_F(MatrixStack, MultmatrixWithIdentitySyncsLoadedmatAndDropsTheValidStart) {
   Matrix after;
   getmatrix(after);
   EXPECT_TRUE(same(after, before));
-  EXPECT_TRUE(same(devstate.mtop->loadedmat, before));
-  EXPECT_EQ(devstate.cpdevvalid, 0);
+  EXPECT_TRUE(same(matrixtop()->loadedmat, before));
+  EXPECT_EQ(position().onpen, 0);
 }
 
 TEST_F(MatrixStack, PushPopRestoresBothMatricesAndReusesTheNode) {
   loadmatrix(A);
-  devstate.mtop->mat[3][1] = 4;
+  matrixtop()->mat[3][1] = 4;
   Matrix mat, loaded;
   getmatrix(mat);
-  copymatrix(loaded, devstate.mtop->loadedmat);
+  copymatrix(loaded, matrixtop()->loadedmat);
   pushmatrix();
-  kalto::MatrixNode *level = devstate.mtop;
+  kalto::MatrixNode *level = matrixtop();
   EXPECT_TRUE(same(level->mat, mat));
   EXPECT_TRUE(same(level->loadedmat, loaded));
   loadmatrix(B);
-  devstate.cpdevvalid = 1;
+  position().onpen = 1;
   pushmatrix();  // pushing keeps the valid start
-  EXPECT_EQ(devstate.cpdevvalid, 1);
+  EXPECT_EQ(position().onpen, 1);
   popmatrix();
-  EXPECT_EQ(devstate.cpdevvalid, 0);
+  EXPECT_EQ(position().onpen, 0);
   popmatrix();
-  EXPECT_TRUE(same(devstate.mtop->mat, mat));
-  EXPECT_TRUE(same(devstate.mtop->loadedmat, loaded));
+  EXPECT_TRUE(same(matrixtop()->mat, mat));
+  EXPECT_TRUE(same(matrixtop()->loadedmat, loaded));
   pushmatrix();
   pushmatrix();
-  EXPECT_EQ(devstate.mtop->below, level);  // the same two nodes again, most recent first
+  EXPECT_EQ(matrixtop()->below, level);  // the same two nodes again, most recent first
   popmatrix();
   popmatrix();
 }

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Misuse, TransformFatal, ::testing::ValuesIn(misuse),
 const Matrix shear = {{1, 2, 0, 0}, {0, 1, 0, 0}, {0, 3, 1, 0}, {4, 5, 6, 1}};
 void reportmatrix() {
   Matrix m;
-  std::memcpy(m, kalto::devstate.mtop->mat, sizeof m);
+  std::memcpy(m, matrixtop()->mat, sizeof m);
   std::fputs(std::memcmp(m, shear, sizeof m) == 0 ? "matrix kept\n" : "matrix changed\n", stderr);
 }
 

@@ -1,11 +1,11 @@
 // Modelling transforms, projections and viewing, read back through getmatrix.
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -191,17 +191,135 @@ TEST_F(Modelling, TransformsKeepTheConnectedLineAProjectionRestartsIt) {
   draw(0.5, 0, 0);  // (0.5, 0, 0) turned onto itself, then moved up by 0.5
   Matrix ident;
   identmatrix(ident);
-  expectmatrix(devstate.mtop->loadedmat, ident, 0);
-  ASSERT_EQ(devstate.cpdevvalid, 1);
+  expectmatrix(matrixtop()->loadedmat, ident, 0);
+  ASSERT_EQ(position().onpen, 1);
 
   ortho2(-2, 2, -2, 2);
-  EXPECT_EQ(devstate.cpdevvalid, 0);
+  EXPECT_EQ(position().onpen, 0);
   Matrix loaded;
   getmatrix(loaded);
-  expectmatrix(devstate.mtop->loadedmat, loaded, 0);
+  expectmatrix(matrixtop()->loadedmat, loaded, 0);
   draw(1, 0, 0);  // from (0.5, 0, 0) again, now at clip x 0.25
   const std::vector<DrawCall> expected = {{200, 200, 300, 200}, {300, 200, 300, 300}, {250, 200, 300, 200}};
   EXPECT_EQ(drawcalls, expected);
+}
+
+
+// Every floating-point argument is rounded to a float on entry, and matrix
+// elements and positions are formed from the rounded values: a call given
+// 7.32 must act exactly as the same call given the float nearest 7.32. The
+// table gives each call decimals that floats do not hold, and compares what
+// a program can see afterwards (the matrix, the viewport and the stream of a
+// small drawing) with the same call on the pre-rounded arguments.
+struct RoundingCase {
+  const char *name;
+  std::function<void(double (*)(double))> call;  // arguments pass through the given rounding
+};
+
+std::ostream &operator<<(std::ostream &os, const RoundingCase &c) { return os << c.name; }
+
+double asgiven(double v) { return v; }
+double asfloat(double v) { return static_cast<float>(v); }
+
+class RoundedOnEntry : public PlotterTest, public ::testing::WithParamInterface<RoundingCase> {
+ protected:
+  // The call on a fresh A4 plotter, then what it left behind.
+  std::string observe(double (*r)(double)) {
+    start("hpgla4");
+    ortho2(-1.25, 1.375, -1.125, 1.5);  // edges floats hold: each row tests its own call
+    GetParam().call(r);
+    Matrix m;
+    getmatrix(m);
+    float vp[4];
+    getviewport(&vp[0], &vp[1], &vp[2], &vp[3]);
+    // A small figure through whatever the call set up.
+    move(0.11, 0.23, 0.05);
+    draw(0.71, -0.37, 0.13);
+    draw(-0.53, 0.61, -0.07);
+    std::ostringstream seen;
+    seen.precision(9);
+    for (auto &row : m)
+      for (float e : row) seen << e << ' ';
+    for (float e : vp) seen << e << ' ';
+    return seen.str() + body();
+  }
+};
+
+TEST_P(RoundedOnEntry, ActsAsTheRoundedArguments) { EXPECT_EQ(observe(asgiven), observe(asfloat)); }
+
+const RoundingCase roundingcases[] = {
+    {"translate", [](auto r) { translate(r(0.31), r(-0.17), r(0.23)); }},
+    {"rotate", [](auto r) { rotate(r(33.3), 'z'); }},
+    {"perspective", [](auto r) { perspective(r(61.7), r(1.13), r(0.37), r(9.91)); }},
+    {"window", [](auto r) { window(r(-0.73), r(1.1), r(-0.3), r(0.9), r(0.7), r(3.3)); }},
+    {"ortho", [](auto r) { ortho(r(-1.37), r(1.21), r(-1.13), r(1.43), r(-0.7), r(3.3)); }},
+    {"ortho2", [](auto r) { ortho2(r(7.32), r(2.42), r(1.46), r(8.82)); }},
+    {"lookat", [](auto r) { lookat(r(0.3), r(0.7), r(2.9), r(0.1), r(-0.1), r(0.3), r(11.1)); }},
+    {"lookatwithup",
+     [](auto r) {
+       up(r(0.1), r(0.9), r(0.3));
+       lookat(r(0.3), r(0.7), r(2.9), r(0.1), r(-0.1), r(0.3), r(11.1));
+     }},
+    {"polarview", [](auto r) { polarview(r(2.7), r(31.1), r(17.3), r(7.7)); }},
+    {"viewport", [](auto r) { viewport(r(-0.93), r(0.71), r(-0.87), r(0.77)); }},
+    {"relativemoves",
+     [](auto r) {
+       move(0.1, 0.1, 0);
+       rdraw(r(0.33), r(0.27), r(0.11));
+       rmove(r(-0.13), r(0.21), r(0.07));
+       rdraw2(r(0.17), r(-0.41));
+       rmove2(r(0.29), r(0.03));
+     }},
+    {"screenunits",
+     [](auto r) {
+       smove2(r(-0.33), r(0.47));
+       sdraw2(r(0.61), r(-0.19));
+       rsmove2(r(0.13), r(0.37));
+       rsdraw2(r(-0.53), r(0.11));
+     }},
+    {"hatching",
+     [](auto r) {
+       hatchmode(1);
+       hatchang(r(33.3));
+       hatchpitch(r(0.13));
+       rect(r(-0.71), r(-0.63), r(0.69), r(0.57));
+     }},
+    {"text",
+     [](auto r) {
+       textsize(r(0.13), r(0.17));
+       textang(r(23.3));
+       move2(r(-0.71), r(0.13));
+       drawstr("Kalto");
+       boxtext(r(-0.9), r(-0.8), r(0.73), r(0.31), "box");
+       boxfit(r(0.37), r(0.11), 3);
+       drawstr("fit");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RoundedOnEntry, ::testing::ValuesIn(roundingcases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Two projections whose edges floats do not hold, element for element.
+TEST_F(Projections, ElementsAreFormedFromTheRoundedEdges) {
+  Matrix m;
+  ortho2(7.32, 2.42, 1.46, 8.82);
+  getmatrix(m);
+  EXPECT_EQ(m[1][1], 0.271739155f);  // from the unrounded edges: 0.271739125
+  window(-0.73, 1.1, -0.3, 0.9, 0.7, 3.3);
+  getmatrix(m);
+  EXPECT_EQ(m[2][1], 0.49999997f);  // from the unrounded edges: 0.5
+}
+
+using RoundedProjection = PlotterTest;
+
+// y = 3.04 maps to clip y 1.0000001 once the top edge is rounded as the
+// point is: above the top plane, so nothing is drawn.
+TEST_F(RoundedProjection, APointJustAboveTheTopPlaneIsNotDrawn) {
+  start("hpgl");
+  ortho2(-2.98, 0.42, -0.45, 3.04);
+  move2(0, 4);
+  draw2(0, 3.04);
+  EXPECT_EQ(body(), "");
 }
 
 }  // namespace

@@ -3,17 +3,16 @@
 #include "transform/mapping.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
 class Viewports : public RecordingTest {};
 
 TEST_F(Viewports, FullViewportMapping) {
-  EXPECT_EQ(devstate.vpminx, 0);
-  EXPECT_EQ(devstate.vpmaxx, 400);
-  EXPECT_EQ(devstate.vcx, 200.0f);
-  EXPECT_EQ(devstate.vsx, 200.0f);
+  EXPECT_EQ(viewportedges().minx, 0);
+  EXPECT_EQ(viewportedges().maxx, 400);
+  EXPECT_EQ(viewportedges().cx, 200.0f);
+  EXPECT_EQ(viewportedges().sx, 200.0f);
   const Vector centre = {0, 0, 0, 1}, corner = {1, 1, 0, 1};
   EXPECT_EQ(kalto::worldtodevx(centre), 200);
   EXPECT_EQ(kalto::worldtodevy(centre), 200);
@@ -50,19 +49,19 @@ INSTANTIATE_TEST_SUITE_P(Table, Rounding,
 
 TEST_F(Viewports, QuarterViewportAndStack) {
   pushviewport();
-  kalto::ViewportNode *pushed = devstate.vtop;
+  kalto::ViewportNode *pushed = viewporttop();
   viewport(-1, 0, -1, 0);
-  EXPECT_EQ(devstate.vpminx, 0);
-  EXPECT_EQ(devstate.vpmaxx, 200);
-  EXPECT_EQ(devstate.vpmaxy, 200);
-  EXPECT_EQ(devstate.vcx, 100.0f);
-  EXPECT_EQ(devstate.vcy, 100.0f);
+  EXPECT_EQ(viewportedges().minx, 0);
+  EXPECT_EQ(viewportedges().maxx, 200);
+  EXPECT_EQ(viewportedges().maxy, 200);
+  EXPECT_EQ(viewportedges().cx, 100.0f);
+  EXPECT_EQ(viewportedges().cy, 100.0f);
   popviewport();
-  EXPECT_EQ(devstate.vpmaxx, 400);
-  EXPECT_EQ(devstate.vcx, 200.0f);
-  EXPECT_EQ(devstate.vsy, 200.0f);
+  EXPECT_EQ(viewportedges().maxx, 400);
+  EXPECT_EQ(viewportedges().cx, 200.0f);
+  EXPECT_EQ(viewportedges().sy, 200.0f);
   pushviewport();
-  EXPECT_EQ(devstate.vtop, pushed);
+  EXPECT_EQ(viewporttop(), pushed);
   popviewport();
 }
 
@@ -74,24 +73,24 @@ TEST_F(Viewports, GetviewportReturnsWhatWasSet) {
   EXPECT_EQ(r, 0.25f);
   EXPECT_EQ(b, -1.0f);
   EXPECT_EQ(t, 1.0f);
-  EXPECT_EQ(devstate.vpminx, 100);
-  EXPECT_EQ(devstate.vpmaxx, 250);  // trunc(400 * 0.625), no half added
+  EXPECT_EQ(viewportedges().minx, 100);
+  EXPECT_EQ(viewportedges().maxx, 250);  // trunc(400 * 0.625), no half added
 }
 
 TEST_F(Viewports, CentreOfALargeDeviceIsFormedWiderThan16Bits) {
-  devstate.sizex = devstate.sizey = 21360;
+  extent().sizex = extent().sizey = 21360;
   viewport(1, 2, -1, 1);  // edges 21360 and 32040: their sum exceeds 32767
-  EXPECT_EQ(devstate.vpminx, 21360);
-  EXPECT_EQ(devstate.vpmaxx, 32040);
-  EXPECT_EQ(devstate.vcx, 26700.0f);
-  EXPECT_EQ(devstate.vsx, 5340.0f);
+  EXPECT_EQ(viewportedges().minx, 21360);
+  EXPECT_EQ(viewportedges().maxx, 32040);
+  EXPECT_EQ(viewportedges().cx, 26700.0f);
+  EXPECT_EQ(viewportedges().sx, 5340.0f);
 }
 
 TEST_F(Viewports, EdgesBeyond16BitsAreClamped) {
-  devstate.sizex = devstate.sizey = 21360;
+  extent().sizex = extent().sizey = 21360;
   viewport(-10, 10, -1, 1);
-  EXPECT_EQ(devstate.vpminx, -32768);
-  EXPECT_EQ(devstate.vpmaxx, 32767);
+  EXPECT_EQ(viewportedges().minx, -32768);
+  EXPECT_EQ(viewportedges().maxx, 32767);
 }
 
 TEST_F(Viewports, DevtoworldInvertsTheLoadedMatrix) {
@@ -109,7 +108,7 @@ TEST_F(Viewports, DevtoworldInvertsTheLoadedMatrix) {
   EXPECT_FLOAT_EQ(x, 10.0f);
   EXPECT_FLOAT_EQ(y, 7.5f);
   // Modelling transforms after the load take no part.
-  devstate.mtop->mat[3][0] = 50;
+  matrixtop()->mat[3][0] = 50;
   kalto::devtoworld(200, 200, &x, &y);
   EXPECT_FLOAT_EQ(x, 5.0f);
 }
@@ -124,7 +123,7 @@ TEST_F(Viewports, DevtoworldOfADegenerateMatrixGivesTheNormalisedPosition) {
 }
 
 TEST_F(Viewports, DevtoworldOfAZeroWidthViewportReadsItsCentre) {
-  devstate.vpmaxx = devstate.vpminx = 100;
+  viewportedges().maxx = viewportedges().minx = 100;
   kalto::calcmapping();
   float x, y;
   kalto::devtoworld(300, 300, &x, &y);

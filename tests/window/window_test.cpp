@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "polygons/polygon.h"
-#include "tests/window/winsupport.h"
+#include "tests/support/winsupport.h"
 
 using namespace kaltotest;
 using namespace kalto;
@@ -17,10 +17,10 @@ constexpr int DEFAULTSIDE = memorydisplay::MEMORYSCREENWIDTH * 2 / 3;
 // Fill the back buffer with white without showing it, so that what a
 // primitive copies to the window stands out from what it does not.
 void whitenback() {
-  HGDIOBJ kept = SelectObject(shell.memdc, shell.backbitmap);
-  RECT all{0, 0, devstate.sizesx, devstate.sizesy};
-  FillRect(shell.memdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SelectObject(shell.memdc, kept);
+  HGDIOBJ kept = SelectObject(windowbuffers().memdc, windowbuffers().backbitmap);
+  RECT all{0, 0, extent().sizesx, extent().sizesy};
+  FillRect(windowbuffers().memdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(windowbuffers().memdc, kept);
 }
 
 using WindowDevice = WindowTest;
@@ -28,18 +28,18 @@ using WindowDevice = WindowTest;
 TEST_F(WindowDevice, DefaultWindowIsASquareOfTwoThirdsOfTheScreenWidth) {
   constexpr int side = DEFAULTSIDE;
   static_assert(side == 426, "the memory screen is 640 pixels wide");
-  EXPECT_EQ(devstate.sizex, side - 1);
-  EXPECT_EQ(devstate.sizey, side - 1);
-  EXPECT_EQ(devstate.sizesx, side - 1);
-  EXPECT_EQ(devstate.sizesy, side - 1);
+  EXPECT_EQ(extent().sizex, side - 1);
+  EXPECT_EQ(extent().sizey, side - 1);
+  EXPECT_EQ(extent().sizesx, side - 1);
+  EXPECT_EQ(extent().sizesy, side - 1);
   RECT client{};
-  ASSERT_TRUE(GetClientRect(shell.mainwnd, &client));
+  ASSERT_TRUE(GetClientRect(mainwindow(), &client));
   EXPECT_EQ(client.right, side);
   EXPECT_EQ(client.bottom, side);  // the 45 rows added for caption and menu are theirs
   // The back buffer is sizesx by sizesy.
-  EXPECT_NE(GetBitmapPixel(shell.backbitmap, side - 2, side - 2), CLR_INVALID);
-  EXPECT_EQ(GetBitmapPixel(shell.backbitmap, side - 1, 0), CLR_INVALID);
-  EXPECT_EQ(GetBitmapPixel(shell.backbitmap, 0, side - 1), CLR_INVALID);
+  EXPECT_NE(GetBitmapPixel(windowbuffers().backbitmap, side - 2, side - 2), CLR_INVALID);
+  EXPECT_EQ(GetBitmapPixel(windowbuffers().backbitmap, side - 1, 0), CLR_INVALID);
+  EXPECT_EQ(GetBitmapPixel(windowbuffers().backbitmap, 0, side - 1), CLR_INVALID);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(getdepth(), GetDeviceCaps(screen, PLANES));
   ReleaseDC(nullptr, screen);
@@ -56,16 +56,16 @@ TEST(WindowGeometry, PreferredPositionAndSizeAreTaken) {
     prefposition(50, 60);
     prefsize(600, 400);
     vstart("mswin");
-    f.expect(devstate.sizex == 399 && devstate.sizey == 399, "the square is the smaller side less one");
-    f.expect(devstate.sizesx == 599 && devstate.sizesy == 399, "the surface is the size less one");
+    f.expect(extent().sizex == 399 && extent().sizey == 399, "the square is the smaller side less one");
+    f.expect(extent().sizesx == 599 && extent().sizesy == 399, "the surface is the size less one");
     RECT s{}, c{};
-    GetWindowScreenRect(shell.mainwnd, &s);
-    GetClientRect(shell.mainwnd, &c);
+    GetWindowScreenRect(mainwindow(), &s);
+    GetClientRect(mainwindow(), &c);
     f.expect(s.left == 50 && s.top == 60, "the window is where it was asked to be");
     f.expect(c.right == 600 && c.bottom == 400, "the drawing area is the size asked for");
-    f.expect(GetBitmapPixel(shell.backbitmap, 598, 398) != CLR_INVALID &&
-                 GetBitmapPixel(shell.backbitmap, 599, 0) == CLR_INVALID &&
-                 GetBitmapPixel(shell.backbitmap, 0, 399) == CLR_INVALID,
+    f.expect(GetBitmapPixel(windowbuffers().backbitmap, 598, 398) != CLR_INVALID &&
+                 GetBitmapPixel(windowbuffers().backbitmap, 599, 0) == CLR_INVALID &&
+                 GetBitmapPixel(windowbuffers().backbitmap, 0, 399) == CLR_INVALID,
              "the back buffer is 599 by 399");
     float fx, fy;
     getsurfacefactors(&fx, &fy);
@@ -79,22 +79,22 @@ TEST(WindowGeometry, BeforeAnyColourIsChosenLinesAreRed) {
     vstart("mswin");
     move2(-1, 0);
     draw2(1, 0);
-    Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
-    f.expect(back.count(RED) == devstate.sizex, "the line across is in colour 1");
+    Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
+    f.expect(back.count(RED) == extent().sizex, "the line across is in colour 1");
   });
 }
 
 TEST_F(WindowDevice, LinesAreFlippedIntoRowsAndOnlyTheirRectangleIsCopied) {
   whitenback();
   color(1);
-  devstate.cpvx = 10;
-  devstate.cpvy = 10;
-  devstate.drv.Ddraw(20, 5);
-  const int sy = devstate.sizesy;  // device y becomes row sy - y
+  position().penx = 10;
+  position().peny = 10;
+  driver().Ddraw(20, 5);
+  const int sy = extent().sizesy;  // device y becomes row sy - y
   EXPECT_EQ(backat(10, sy - 10), RED);
   EXPECT_EQ(backat(20, sy - 5), WHITE);  // a line leaves out its end point
   // Ten columns across, one pixel each, all inside the flipped rectangle.
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
   EXPECT_EQ(back.count(RED), 10);
   EXPECT_EQ(back.count(RED, RECT{10, sy - 10, 20, sy - 4}), 10);
   // The rectangle from (10, sy - 10) to (20, sy - 5), ends included, is
@@ -110,13 +110,13 @@ TEST_F(WindowDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   whitenback();
   color(2);
   const int16_t xs[] = {100, 200, 200, 100}, ys[] = {100, 100, 200, 200};
-  devstate.drv.Dfill(4, xs, ys);
+  devicefill(4, xs, ys);
   EXPECT_EQ(backpixel(150, 150), GREEN);
   for (auto [x, y] : {std::pair{100, 150}, {200, 150}, {150, 100}, {150, 200}})
     EXPECT_EQ(backpixel(x, y), BLACK) << x << "," << y;
   EXPECT_EQ(backpixel(99, 150), WHITE);
-  EXPECT_EQ(devstate.cpvx, 100);
-  EXPECT_EQ(devstate.cpvy, 200);
+  EXPECT_EQ(position().penx, 100);
+  EXPECT_EQ(position().peny, 200);
   // The bounding rectangle is copied; the white beyond it is not.
   EXPECT_EQ(windowpixel(150, 150), GREEN);
   EXPECT_EQ(windowpixel(200, 200), BLACK);
@@ -133,21 +133,21 @@ TEST_F(WindowDevice, FillTakesEveryPointThePolygonOutputCanProduce) {
     xs[size_t(i)] = int16_t(std::lround(200 + 100 * std::cos(a)));
     ys[size_t(i)] = int16_t(std::lround(200 + 100 * std::sin(a)));
   }
-  devstate.drv.Dfill(MAXDEVVERTS, xs.data(), ys.data());
+  devicefill(MAXDEVVERTS, xs.data(), ys.data());
   EXPECT_EQ(backpixel(200, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 95, 200), BLUE);
   EXPECT_EQ(backpixel(200 + 105, 200), BLACK);
-  EXPECT_EQ(devstate.cpvx, xs.back());
-  EXPECT_EQ(devstate.cpvy, ys.back());
+  EXPECT_EQ(position().penx, xs.back());
+  EXPECT_EQ(position().peny, ys.back());
 }
 
 // Colour i draws with map entry i; draw a short line in it and read it back.
 COLORREF drawnwith(int index) {
   color(index);
-  devstate.cpvx = 30;
-  devstate.cpvy = 30;
-  devstate.drv.Ddraw(40, 30);
-  return backat(30, devstate.sizesy - 30);
+  position().penx = 30;
+  position().peny = 30;
+  driver().Ddraw(40, 30);
+  return backat(30, extent().sizesy - 30);
 }
 
 TEST_F(WindowDevice, ColoursOutsideTheMapKeepTheCurrentColour) {
@@ -155,8 +155,8 @@ TEST_F(WindowDevice, ColoursOutsideTheMapKeepTheCurrentColour) {
   color(3);
   for (int index : {256, -1, 300, -32768, 32767}) {
     color(index);
-    EXPECT_EQ(devstate.atop->color, int16_t(index));
-    EXPECT_EQ(drawnwith(devstate.atop->color), YELLOW) << index;
+    EXPECT_EQ(attributes().color, int16_t(index));
+    EXPECT_EQ(drawnwith(attributes().color), YELLOW) << index;
   }
 }
 
@@ -175,8 +175,8 @@ class ColourMap : public WindowTest, public ::testing::WithParamInterface<MapCas
 TEST_P(ColourMap, EntriesChangeOnlyInsideTheMap) {
   const MapCase &c = GetParam();
   whitenback();
-  devstate.drv.Dmapcolor(c.checked, GetRValue(c.before), GetGValue(c.before), GetBValue(c.before));
-  EXPECT_EQ(devstate.drv.Dmapcolor(c.index, c.r, c.g, c.b), c.result);
+  driver().Dmapcolor(c.checked, GetRValue(c.before), GetGValue(c.before), GetBValue(c.before));
+  EXPECT_EQ(driver().Dmapcolor(c.index, c.r, c.g, c.b), c.result);
   EXPECT_EQ(drawnwith(c.checked), c.after);
 }
 
@@ -195,14 +195,14 @@ TEST_F(WindowDevice, ANewColourActsOnLaterDrawingOnly) {
   whitenback();
   EXPECT_EQ(drawnwith(3), YELLOW);
   mapcolor(3, 0, 128, 0);
-  EXPECT_EQ(backat(30, devstate.sizesy - 30), YELLOW);
+  EXPECT_EQ(backat(30, extent().sizesy - 30), YELLOW);
   EXPECT_EQ(drawnwith(3), RGB(0, 128, 0));
 }
 
 TEST_F(WindowDevice, ClearFillsTheWholeSurfaceAndShowsIt) {
   color(4);
   clear();
-  for (auto [x, y] : {std::pair{0, 0}, {devstate.sizesx - 1, devstate.sizesy - 1}, {200, 100}}) {
+  for (auto [x, y] : {std::pair{0, 0}, {extent().sizesx - 1, extent().sizesy - 1}, {200, 100}}) {
     EXPECT_EQ(backat(x, y), BLUE) << x << "," << y;
     EXPECT_EQ(clientat(x, y), BLUE) << x << "," << y;
   }
@@ -223,16 +223,16 @@ class HardwareText : public WindowTest, public ::testing::WithParamInterface<Tex
 TEST_P(HardwareText, HangsBelowThePointInTheCurrentColour) {
   whitenback();
   color(2);
-  devstate.cpvx = 50;
-  devstate.cpvy = 300;
+  position().penx = 50;
+  position().peny = 300;
   GetParam().draw();
   TEXTMETRIC tm{};
-  HDC dc = GetDC(shell.mainwnd);
+  HDC dc = GetDC(mainwindow());
   GetTextMetrics(dc, &tm);
-  ReleaseDC(shell.mainwnd, dc);
-  const RECT cell{50, devstate.sizesy - 300, 50 + GetParam().cells * tm.tmMaxCharWidth,
-                  devstate.sizesy - 300 + tm.tmHeight + tm.tmExternalLeading};
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+  ReleaseDC(mainwindow(), dc);
+  const RECT cell{50, extent().sizesy - 300, 50 + GetParam().cells * tm.tmMaxCharWidth,
+                  extent().sizesy - 300 + tm.tmHeight + tm.tmExternalLeading};
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
   RECT ink = back.boundsof(GREEN);
   ASSERT_LE(ink.left, ink.right) << "no text drawn";
   EXPECT_GE(ink.left, cell.left);
@@ -244,63 +244,63 @@ TEST_P(HardwareText, HangsBelowThePointInTheCurrentColour) {
   for (int y = cell.top; y < cell.bottom; y++)
     for (int x = cell.left; x < cell.right; x++) ASSERT_EQ(clientat(x, y), backat(x, y)) << x << "," << y;
   EXPECT_EQ(clientat(cell.left - 1, cell.top), BLACK);
-  EXPECT_EQ(devstate.cpvx, 50);
-  EXPECT_EQ(devstate.cpvy, 300);
+  EXPECT_EQ(position().penx, 50);
+  EXPECT_EQ(position().peny, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HardwareText,
-                         ::testing::Values(TextCase{"char", [] { devstate.drv.Dchar('W'); }, 1},
-                                           TextCase{"string", [] { devstate.drv.Dstring("Kalto"); }, 5}),
+                         ::testing::Values(TextCase{"char", [] { driver().Dchar('W'); }, 1},
+                                           TextCase{"string", [] { driver().Dstring("Kalto"); }, 5}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowDevice, TheLocatorGivesThePointerWithYUpAndTheButtonsHeld) {
-  memorydisplay::clientpointer(shell.mainwnd, 5, 0);
-  memorydisplay::button(shell.mainwnd, 1, true);
-  memorydisplay::button(shell.mainwnd, 2, true);
+  memorydisplay::clientpointer(mainwindow(), 5, 0);
+  memorydisplay::button(mainwindow(), 1, true);
+  memorydisplay::button(mainwindow(), 2, true);
   int x = -1, y = -1;
-  EXPECT_EQ(devstate.drv.Dlocator(&x, &y), 5);  // left 1 + middle 4
+  EXPECT_EQ(driver().Dlocator(&x, &y), 5);  // left 1 + middle 4
   EXPECT_EQ(x, 5);
-  EXPECT_EQ(y, devstate.sizesy);
+  EXPECT_EQ(y, extent().sizesy);
   float sx, sy;
-  memorydisplay::button(shell.mainwnd, 1, false);
-  memorydisplay::button(shell.mainwnd, 2, false);
-  memorydisplay::clientpointer(shell.mainwnd, 100, 300);
-  memorydisplay::button(shell.mainwnd, 3, true);
+  memorydisplay::button(mainwindow(), 1, false);
+  memorydisplay::button(mainwindow(), 2, false);
+  memorydisplay::clientpointer(mainwindow(), 100, 300);
+  memorydisplay::button(mainwindow(), 3, true);
   EXPECT_EQ(slocator(&sx, &sy), 2);  // right
-  EXPECT_FLOAT_EQ(sx, float(100 / (0.5 * devstate.sizex) - 1));
-  EXPECT_FLOAT_EQ(sy, float((devstate.sizesy - 300) / (0.5 * devstate.sizey) - 1));
-  memorydisplay::button(shell.mainwnd, 3, false);
+  EXPECT_FLOAT_EQ(sx, float(100 / (0.5 * extent().sizex) - 1));
+  EXPECT_FLOAT_EQ(sy, float((extent().sizesy - 300) / (0.5 * extent().sizey) - 1));
+  memorydisplay::button(mainwindow(), 3, false);
 }
 
 TEST_F(WindowDevice, ARepaintCopiesTheBackBufferAgain) {
   color(5);
   move2(-1, -1);
   draw2(1, 1);
-  HDC dc = GetDC(shell.mainwnd);
-  RECT all{0, 0, devstate.sizesx + 1, devstate.sizesy + 1};
+  HDC dc = GetDC(mainwindow());
+  RECT all{0, 0, extent().sizesx + 1, extent().sizesy + 1};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  ReleaseDC(shell.mainwnd, dc);
-  ASSERT_EQ(clientat(0, devstate.sizesy), WHITE);
-  InvalidateRect(shell.mainwnd, nullptr, TRUE);
+  ReleaseDC(mainwindow(), dc);
+  ASSERT_EQ(clientat(0, extent().sizesy), WHITE);
+  InvalidateRect(mainwindow(), nullptr, TRUE);
   drainmessages();
-  Picture back = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
-  EXPECT_GT(back.count(MAGENTA), devstate.sizesx / 2);
-  for (int y = 0; y < devstate.sizesy; y++)
-    for (int x = 0; x < devstate.sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
+  Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
+  EXPECT_GT(back.count(MAGENTA), extent().sizesx / 2);
+  for (int y = 0; y < extent().sizesy; y++)
+    for (int x = 0; x < extent().sizesx; x++) ASSERT_EQ(clientat(x, y), back.at(x, y)) << x << "," << y;
 }
 
 // The window has one font: any name that is not a Hershey font file is
 // taken as it, and the hardware character size is left alone.
 TEST_F(WindowDevice, EveryHardwareFontNameIsAccepted) {
-  devstate.hwcharw = 7;
-  devstate.hwcharh = 9;
+  hardwarechar().width = 7;
+  hardwarechar().height = 9;
   for (const char *name : {"large", "small", "no such font"}) {
     font(name);
-    EXPECT_STREQ(devstate.atop->fontname, name);
-    EXPECT_EQ(devstate.atop->softfont, 0);
+    EXPECT_STREQ(attributes().fontname, name);
+    EXPECT_EQ(attributes().softfont, 0);
   }
-  EXPECT_EQ(devstate.hwcharw, 7);
-  EXPECT_EQ(devstate.hwcharh, 9);
+  EXPECT_EQ(hardwarechar().width, 7);
+  EXPECT_EQ(hardwarechar().height, 9);
 }
 
 // This program has its own main: the device sets up the class, the
@@ -312,30 +312,30 @@ TEST_F(WindowDevice, StartsWithoutTheShellsEntryAndItsAboutBoxWorks) {
   play({[&] {
     HWND box = GetActiveWindow();
     RECT ok;
-    shown = box != shell.mainwnd && GetDialogItemRect(box, IDOK, &ok);
+    shown = box != mainwindow() && GetDialogItemRect(box, IDOK, &ok);
     memorydisplay::pressbutton(box, IDOK);
   }});
-  PostMessage(shell.mainwnd, WM_COMMAND, IDM_ABOUT, 0);
+  PostMessage(mainwindow(), WM_COMMAND, IDM_ABOUT, 0);
   drainmessages();
   EXPECT_TRUE(shown);
-  EXPECT_EQ(GetActiveWindow(), shell.mainwnd);
+  EXPECT_EQ(GetActiveWindow(), mainwindow());
 }
 
 TEST_F(WindowDevice, SwitchingToAPlotterKeepsTheViewportFractionsAndTheSmallFont) {
   const std::string path = temppath("switch");
   viewport(-0.5, 0.5, -1, 0);
   font("small");
-  ASSERT_STREQ(devstate.atop->fontname, "small");
+  ASSERT_STREQ(attributes().fontname, "small");
   voutput(path.c_str());
   vnewdev("hpgla4");
   char name[16];
   EXPECT_STREQ(getdevicename(name), "hpgl");
   // A4: the square is 7320 units; the viewport is its middle half across
   // and its lower half up.
-  EXPECT_EQ(devstate.vpminx, 1830);
-  EXPECT_EQ(devstate.vpmaxx, 5490);
-  EXPECT_EQ(devstate.vpminy, 0);
-  EXPECT_EQ(devstate.vpmaxy, 3660);
+  EXPECT_EQ(viewportedges().minx, 1830);
+  EXPECT_EQ(viewportedges().maxx, 5490);
+  EXPECT_EQ(viewportedges().miny, 0);
+  EXPECT_EQ(viewportedges().maxy, 3660);
   vexit();
   // The plotter's start, the size of its small font, and nothing drawn.
   EXPECT_EQ(readfile(path), hpglstart(7721, 7320) + "SI 0.1600 0.3200;\r\n" + plotterend("SP 0;"));

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 
 #include "platform/backends/memory/memory.h"
-#include "platform/inspect.h"
 #include "platform/internal.h"
+#include "raster/png.h"
 
 namespace kalto {
 
@@ -118,7 +118,7 @@ void close(HWND hwnd) { windowevent(hwnd, RawEvent::close); }
 
 bool pressbutton(HWND dialog, int id) {
   RECT r;
-  if (!GetDialogItemRect(dialog, id, &r)) return false;
+  if (!layer::dialogitemrect(dialog, id, &r)) return false;
   click(dialog, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   return true;
 }
@@ -144,7 +144,7 @@ static bool makefolders(const std::string &folder) {
 }
 
 void headlessanswer() {
-  HWND active = GetActiveWindow();
+  layer::Window *active = layer::activewindow();
   if (!active || state.answers >= MAXANSWERS) return;
   state.answers++;
   const char *dir = std::getenv("KALTO_SNAPSHOT_DIR");
@@ -152,7 +152,7 @@ void headlessanswer() {
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", state.answers);
   std::string path = folder + name;
-  if (makefolders(folder) && SaveWindowPNG(active, path.c_str()))
+  if (makefolders(folder) && raster::savepng(active->surface, path.c_str()))
     std::fprintf(stderr, "kalto: snapshot %s\n", path.c_str());
   else
     std::fprintf(stderr, "kalto: cannot save snapshot %s\n", path.c_str());
@@ -190,8 +190,7 @@ void memshow(int, Show) {}
 void mempresent(int window, const Surface &s, const RECT &r) {
   if (window < 0 || size_t(window) >= state.screens.size()) return;
   Surface &screen = state.screens[size_t(window)];
-  rastercopy(Target{&screen, 0, 0, RECT{0, 0, screen.width, screen.height}}, r.left, r.top,
-             r.right - r.left, r.bottom - r.top, s, r.left, r.top);
+  raster::copy(raster::whole(screen), r.left, r.top, r.right - r.left, r.bottom - r.top, s, r.left, r.top);
   state.presents++;
 }
 void memflush() {}

@@ -5,15 +5,14 @@
 #include "tests/support/testsupport.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
 // Puts the device pen at (x, y) the way the core does before a label.
 void labelat(int x, int y, const char *text) {
-  devstate.cpvx = static_cast<int16_t>(x);
-  devstate.cpvy = static_cast<int16_t>(y);
-  devstate.drv.Dstring(text);
+  position().penx = static_cast<int16_t>(x);
+  position().peny = static_cast<int16_t>(y);
+  driver().Dstring(text);
 }
 
 // The world point that the full viewport maps onto device (x, y), for a
@@ -74,8 +73,8 @@ TEST_P(DeviceNames, SelectByPrefixAndWriteStart) {
   start(c.name);
   float sx, sy;
   getsurfacesize(&sx, &sy);
-  EXPECT_EQ(devstate.sizex, c.sizex);
-  EXPECT_EQ(devstate.sizey, c.sizex);
+  EXPECT_EQ(extent().sizex, c.sizex);
+  EXPECT_EQ(extent().sizey, c.sizex);
   EXPECT_EQ(sx, c.sizesx);
   EXPECT_EQ(sy, c.sizex);
   char name[32];
@@ -126,26 +125,26 @@ TEST_F(PlotterStream, PolylineCostsOneMoveAndADrawPerSegment) {
 // Each driver call is checked on its own bytes, after the start sequence.
 TEST_F(PlotterStream, DriverOperationEdgeCases) {
   start("hpgla4");
-  devstate.cpvx = 10;
-  devstate.cpvy = 20;
-  devstate.drv.Ddraw(-5, 12);           // first line after the start: a move first
-  devstate.cpvx = -5;
-  devstate.cpvy = 12;
-  devstate.drv.Dchar('A');              // label at the pen: no move
-  devstate.drv.Dchar('B');              // pen unknown after a label: move again
-  devstate.drv.Ddraw(30, 40);           // and again before the next line
+  position().penx = 10;
+  position().peny = 20;
+  driver().Ddraw(-5, 12);           // first line after the start: a move first
+  position().penx = -5;
+  position().peny = 12;
+  driver().Dchar('A');              // label at the pen: no move
+  driver().Dchar('B');              // pen unknown after a label: move again
+  driver().Ddraw(30, 40);           // and again before the next line
   const int16_t xs[] = {30, 50, 60}, ys[] = {40, 40, 70};
-  devstate.drv.Dfill(3, xs, ys);        // starts where the pen is: no move
-  EXPECT_EQ(devstate.cpvx, 60);
-  EXPECT_EQ(devstate.cpvy, 70);
-  devstate.drv.Ddraw(0, 0);             // pen is at the first vertex, not the last
-  EXPECT_EQ(devstate.drv.Dfont("Small"), 0);
-  EXPECT_EQ(devstate.drv.Dfont("large"), 1);
-  EXPECT_FLOAT_EQ(devstate.hwcharw, 145.5f);
-  EXPECT_FLOAT_EQ(devstate.hwcharh, 291.0f);
+  kalto::devicefill(3, xs, ys);         // starts where the pen is: no move
+  EXPECT_EQ(position().penx, 60);
+  EXPECT_EQ(position().peny, 70);
+  driver().Ddraw(0, 0);             // pen is at the first vertex, not the last
+  EXPECT_EQ(driver().Dfont("Small"), 0);
+  EXPECT_EQ(driver().Dfont("large"), 1);
+  EXPECT_FLOAT_EQ(hardwarechar().width, 145.5f);
+  EXPECT_FLOAT_EQ(hardwarechar().height, 291.0f);
   color(-3);
-  EXPECT_EQ(devstate.drv.Dgetkey(), -1);
-  EXPECT_EQ(devstate.drv.Dcheckkey(), -1);
+  EXPECT_EQ(driver().Dgetkey(), -1);
+  EXPECT_EQ(driver().Dcheckkey(), -1);
   EXPECT_EQ(getkey(), -1);
   EXPECT_EQ(body(), crlf("PU 10 20;\nPD -5 12;\nLBA\x03\nPU -5 12;\nLBB\x03\nPU -5 12;\nPD 30 40;\n"
                          "PD 50 40;\nPD 60 70;\nPD 30 40;\nPU 60 70;\nPD 0 0;\nSI 0.2400 0.4800;\nSP -3;\n"));
@@ -154,12 +153,12 @@ TEST_F(PlotterStream, DriverOperationEdgeCases) {
 TEST_F(PlotterStream, DxyFontsAndPens) {
   start("dxy");
   font("small");
-  EXPECT_FLOAT_EQ(devstate.hwcharw, 24.25f);
-  EXPECT_FLOAT_EQ(devstate.hwcharh, 48.5f);
-  EXPECT_EQ(devstate.drv.Dfont("large"), 1);
-  EXPECT_FLOAT_EQ(devstate.hwcharw, 36.375f);
-  EXPECT_FLOAT_EQ(devstate.hwcharh, 72.75f);
-  EXPECT_EQ(devstate.drv.Dfont("huge"), 0);
+  EXPECT_FLOAT_EQ(hardwarechar().width, 24.25f);
+  EXPECT_FLOAT_EQ(hardwarechar().height, 48.5f);
+  EXPECT_EQ(driver().Dfont("large"), 1);
+  EXPECT_FLOAT_EQ(hardwarechar().width, 36.375f);
+  EXPECT_FLOAT_EQ(hardwarechar().height, 72.75f);
+  EXPECT_EQ(driver().Dfont("huge"), 0);
   color(0);
   EXPECT_EQ(body(), crlf("S 3\nS 5\nJ 0\n"));
 }

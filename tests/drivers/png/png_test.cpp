@@ -14,8 +14,8 @@
 
 #include "drivers/png/pngdevice.h"
 #include "platform/internal.h"
-#include "tests/support/pngink.h"
-#include "tests/window/winsupport.h"
+#include "tests/support/picture.h"
+#include "tests/support/winsupport.h"
 
 using namespace kaltotest;
 using namespace kalto;
@@ -57,7 +57,7 @@ class PngDevice : public ::testing::Test {
     vstart("png");
   }
   void TearDown() override {
-    if (devstate.initialised) vexit();
+    if (started()) vexit();
     std::remove(path_.c_str());
   }
   Picture finish() {
@@ -68,10 +68,10 @@ class PngDevice : public ::testing::Test {
 };
 
 TEST_F(PngDevice, TheDefaultPictureIsBlackAndItsSizeIsTheSurface) {
-  EXPECT_EQ(devstate.sizesx, PNGDEFAULTWIDTH - 1);
-  EXPECT_EQ(devstate.sizesy, PNGDEFAULTHEIGHT - 1);
-  EXPECT_EQ(devstate.sizex, PNGDEFAULTHEIGHT - 1);
-  EXPECT_EQ(devstate.sizey, PNGDEFAULTHEIGHT - 1);
+  EXPECT_EQ(extent().sizesx, PNGDEFAULTWIDTH - 1);
+  EXPECT_EQ(extent().sizesy, PNGDEFAULTHEIGHT - 1);
+  EXPECT_EQ(extent().sizex, PNGDEFAULTHEIGHT - 1);
+  EXPECT_EQ(extent().sizey, PNGDEFAULTHEIGHT - 1);
   EXPECT_EQ(getdepth(), 8);
   char name[16];
   EXPECT_STREQ(getdevicename(name), "png");
@@ -88,10 +88,10 @@ TEST_F(PngDevice, TheDefaultPictureIsBlackAndItsSizeIsTheSurface) {
 
 TEST_F(PngDevice, ALineIsFlippedIntoRowsAndLeavesOutItsEnd) {
   color(1);
-  devstate.cpvx = 10;
-  devstate.cpvy = 10;
-  devstate.drv.Ddraw(20, 5);
-  const int sy = devstate.sizesy;
+  position().penx = 10;
+  position().peny = 10;
+  driver().Ddraw(20, 5);
+  const int sy = extent().sizesy;
   const Picture p = finish();
   EXPECT_EQ(p.at(10, sy - 10), RED);
   EXPECT_EQ(p.at(20, sy - 5), BLACK);
@@ -116,12 +116,12 @@ TEST_F(PngDevice, ALineIsFlippedIntoRowsAndLeavesOutItsEnd) {
 // right column: every device point of the surface is a pixel.
 TEST_F(PngDevice, TheEdgesOfTheSurfaceAreInThePicture) {
   color(3);
-  const int sx = devstate.sizesx, sy = devstate.sizesy;
-  devstate.cpvx = 0;
-  devstate.cpvy = 0;
-  devstate.drv.Ddraw(sx, 0);
-  devstate.cpvx = sx;
-  devstate.drv.Ddraw(sx, sy);
+  const int sx = extent().sizesx, sy = extent().sizesy;
+  position().penx = 0;
+  position().peny = 0;
+  driver().Ddraw(sx, 0);
+  position().penx = sx;
+  driver().Ddraw(sx, sy);
   const Picture p = finish();
   EXPECT_EQ(p.count(YELLOW), sx + sy);
   for (int x = 0; x < sx; x++) ASSERT_EQ(p.at(x, sy), YELLOW) << x;
@@ -134,10 +134,10 @@ TEST_F(PngDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {
   clear();
   color(2);
   const int16_t xs[] = {100, 200, 200, 100}, ys[] = {100, 100, 200, 200};
-  devstate.drv.Dfill(4, xs, ys);
-  EXPECT_EQ(devstate.cpvx, 100);
-  EXPECT_EQ(devstate.cpvy, 200);
-  const int sy = devstate.sizesy;
+  devicefill(4, xs, ys);
+  EXPECT_EQ(position().penx, 100);
+  EXPECT_EQ(position().peny, 200);
+  const int sy = extent().sizesy;
   const Picture p = finish();
   // Inside the outline, rows sy - 199 to sy - 101 and columns 101 to 199.
   EXPECT_EQ(p.count(GREEN), 99 * 99);
@@ -174,10 +174,10 @@ class Colours : public PngDevice, public ::testing::WithParamInterface<ColourCas
 TEST_P(Colours, ALineIsDrawnInTheMapEntryOfTheCurrentIndex) {
   color(6);
   GetParam().calls();
-  devstate.cpvx = 30;
-  devstate.cpvy = 30;
-  devstate.drv.Ddraw(40, 30);
-  const int sy = devstate.sizesy;
+  position().penx = 30;
+  position().peny = 30;
+  driver().Ddraw(40, 30);
+  const int sy = extent().sizesy;
   const Picture p = finish();
   EXPECT_EQ(p.at(30, sy - 30), GetParam().drawn);
   EXPECT_EQ(p.count(GetParam().drawn), 10);
@@ -193,8 +193,8 @@ const ColourCase colourcases[] = {
     {"NegativeIndexKeepsTheColour", [] { color(-1); }, CYAN},
     {"MappingPastTheMapChangesNothing",
      [] {
-       EXPECT_EQ(devstate.drv.Dmapcolor(256, 1, 1, 1), -1);
-       EXPECT_EQ(devstate.drv.Dmapcolor(-1, 1, 1, 1), -1);
+       EXPECT_EQ(driver().Dmapcolor(256, 1, 1, 1), -1);
+       EXPECT_EQ(driver().Dmapcolor(-1, 1, 1, 1), -1);
        color(0);
        color(6);
      },
@@ -210,20 +210,20 @@ TEST_F(PngDevice, ARestartRestoresTheStandardColoursAndKeepsTheIndex) {
   vexit();
   voutput(path_.c_str());
   vstart("png");
-  devstate.cpvx = 30;
-  devstate.cpvy = 30;
-  devstate.drv.Ddraw(40, 30);
+  position().penx = 30;
+  position().peny = 30;
+  driver().Ddraw(40, 30);
   EXPECT_EQ(finish().count(CYAN), 10);
 }
 
 TEST_F(PngDevice, MappingAColourLeavesWhatIsDrawn) {
   color(1);
-  devstate.cpvx = 30;
-  devstate.cpvy = 30;
-  devstate.drv.Ddraw(40, 30);
+  position().penx = 30;
+  position().peny = 30;
+  driver().Ddraw(40, 30);
   mapcolor(1, 0, 0, 255);
-  devstate.cpvy = 40;
-  devstate.drv.Ddraw(40, 40);
+  position().peny = 40;
+  driver().Ddraw(40, 40);
   const Picture p = finish();
   EXPECT_EQ(p.count(RED), 10);
   EXPECT_EQ(p.count(BLUE), 10);
@@ -233,17 +233,17 @@ TEST_F(PngDevice, MappingAColourLeavesWhatIsDrawn) {
 TEST_F(PngDevice, HardwareTextHangsBelowThePointInTheCurrentColour) {
   for (const char *name : {"large", "small"}) {
     font(name);
-    EXPECT_STREQ(devstate.atop->fontname, name);
-    EXPECT_GT(devstate.hwcharw, 4);
-    EXPECT_GT(devstate.hwcharh, devstate.hwcharw);
+    EXPECT_STREQ(attributes().fontname, name);
+    EXPECT_GT(hardwarechar().width, 4);
+    EXPECT_GT(hardwarechar().height, hardwarechar().width);
   }
-  EXPECT_EQ(devstate.drv.Dfont("bold"), 0);
-  const int charh = int(devstate.hwcharh), charw = int(devstate.hwcharw);
+  EXPECT_EQ(driver().Dfont("bold"), 0);
+  const int charh = int(hardwarechar().height), charw = int(hardwarechar().width);
   color(7);
-  devstate.cpvx = 50;
-  devstate.cpvy = 300;
-  devstate.drv.Dstring("HHH");
-  const int row = devstate.sizesy - 300;
+  position().penx = 50;
+  position().peny = 300;
+  driver().Dstring("HHH");
+  const int row = extent().sizesy - 300;
   const Picture p = finish();
   int minx = p.width, maxx = -1, miny = p.height, maxy = -1;
   for (int y = 0; y < p.height; y++)
@@ -347,8 +347,8 @@ TEST_P(PreferredSize, IsThePictureSizeWithinItsBounds) {
     prefsize(c.prefwidth, c.prefheight);
     voutput(path.c_str());
     vstart("png");
-    f.expect(devstate.sizesx == c.width - 1 && devstate.sizesy == c.height - 1, "the surface is the picture");
-    f.expect(devstate.sizex == std::min(c.width, c.height) - 1, "the square is the smaller side");
+    f.expect(extent().sizesx == c.width - 1 && extent().sizesy == c.height - 1, "the surface is the picture");
+    f.expect(extent().sizex == std::min(c.width, c.height) - 1, "the square is the smaller side");
     color(2);
     clear();
     vexit();
@@ -403,7 +403,7 @@ TEST(PngLikeWindow, TheSameCallsGiveTheWindowsPixels) {
     prefsize(230, 170);
     vstart("mswin");
     drawscene();
-    const Picture window = bitmappicture(shell.backbitmap, devstate.sizesx, devstate.sizesy);
+    const Picture window = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
     leavenothing();
     voutput(path.c_str());
     vstart("png");
@@ -477,7 +477,7 @@ TEST(PngHeadless, AProgramWritesItsPictureWithoutReachingTheDisplay) {
                           " VDEVICE=png timeout 20 '" + EXAMPLES_DIR + "/cube' > '" + out + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_FALSE(display.reached());
-  const InkPicture pic = readpngink(out, BLACKSCREEN, 0);
+  const Picture pic = readpngink(out, BLACKSCREEN, 0);
   std::remove(out.c_str());
   EXPECT_TRUE(pic.rendered());
 }

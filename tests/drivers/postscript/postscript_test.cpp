@@ -2,11 +2,10 @@
 // Ghostscript.
 #include <random>
 
-#include "tests/drivers/vectorpage/pagetest.h"
-#include "tests/support/pagerender.h"
+#include "tests/support/pagetest.h"
+#include "tests/support/render.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -91,7 +90,7 @@ TEST_P(PsLabels, AreWrittenAsStringLiterals) {
   start("ps");
   font("small");
   penat(100, 200);
-  devstate.drv.Dstring(GetParam().label.c_str());
+  driver().Dstring(GetParam().label.c_str());
   EXPECT_EQ(between(HEAD, TAIL), "255 0 0 C\n160 Z\n" + GetParam().literal + " 100 200 T\n");
 }
 
@@ -115,15 +114,15 @@ TEST_F(PsDocument, AnyLabelBytesKeepThePageReadable) {
   std::string all;
   for (int b = 1; b < 256; b++) all += char(b);
   penat(100, 4000);
-  devstate.drv.Dstring(all.c_str());
+  driver().Dstring(all.c_str());
   std::mt19937 random(11);
   for (int i = 0; i < 200; i++) {
     std::string label;
     const int n = 1 + int(random() % 90);
     for (int k = 0; k < n; k++) label += char(1 + random() % 255);
     penat(100 + i * 50, 100 + i * 30);
-    devstate.drv.Dstring(label.c_str());
-    devstate.drv.Dchar(int(label[0]));
+    driver().Dstring(label.c_str());
+    driver().Dchar(int(label[0]));
   }
   finish();
   const std::string png = path_ + ".png";
@@ -141,8 +140,8 @@ TEST_F(PsDocument, NoLineIsLongerThan255Bytes) {
   start("ps");
   font("large");
   penat(0, 0);
-  devstate.drv.Dstring(std::string(1000, '(').c_str());
-  for (int i = 0; i < 100; i++) line(i, 0, i + 1, 0);
+  driver().Dstring(std::string(1000, '(').c_str());
+  for (int i = 0; i < 100; i++) pageline(i, 0, i + 1, 0);
   std::size_t longest = 0, from = 0;
   const std::string doc = finish();
   for (std::size_t end; (end = doc.find('\n', from)) != std::string::npos; from = end + 1)

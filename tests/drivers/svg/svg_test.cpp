@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <random>
 
-#include "tests/drivers/vectorpage/pagetest.h"
-#include "tests/support/pagerender.h"
+#include "tests/support/pagetest.h"
+#include "tests/support/render.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -85,7 +84,7 @@ TEST_P(SvgLabels, AreEscapedAndParseBack) {
   start("svg");
   font("small");
   penat(0, 0);
-  devstate.drv.Dstring(c.label.c_str());
+  driver().Dstring(c.label.c_str());
   const std::string doc = finish();
   const std::string open = "xml:space=\"preserve\">", close = "</text>";
   const std::size_t from = doc.find(open), to = doc.rfind(close);
@@ -127,7 +126,7 @@ TEST_F(SvgDocument, AnyLabelBytesKeepTheDocumentWellFormed) {
   std::string all;
   for (int b = 1; b < 256; b++) all += char(b);
   penat(100, 4000);
-  devstate.drv.Dstring(all.c_str());
+  driver().Dstring(all.c_str());
   std::mt19937 random(7);
   const char pieces[] = "<>&\"'\x01\x0b\x1f\x7f\xC3\xA9\xE2\x82\xAC\xED\xA0\x80\xEF\xBF\xBE\xF0\x9F\x96\x8A\x80\xFF\t\r\n]";
   for (int i = 0; i < 200; i++) {
@@ -138,8 +137,8 @@ TEST_F(SvgDocument, AnyLabelBytesKeepTheDocumentWellFormed) {
       label += r % 2 ? char(1 + r % 255) : pieces[r % (sizeof pieces - 1)];
     }
     penat(100 + i * 50, 100 + i * 30);
-    devstate.drv.Dstring(label.c_str());
-    devstate.drv.Dchar(int(label[0]));
+    driver().Dstring(label.c_str());
+    driver().Dchar(int(label[0]));
   }
   finish();
   std::string count;
@@ -152,7 +151,7 @@ TEST_F(SvgDocument, AnyLabelBytesKeepTheDocumentWellFormed) {
 // on in a new polyline from where the last one ended.
 TEST_F(SvgDocument, ALongRunOfLinesIsCutIntoPolylines) {
   start("svg");
-  for (int i = 0; i < 1600; i++) line(i, i % 2, i + 1, (i + 1) % 2);
+  for (int i = 0; i < 1600; i++) pageline(i, i % 2, i + 1, (i + 1) % 2);
   const std::string body = between(HEAD, TAIL);
   const std::string first = "<polyline stroke=\"#ff0000\" points=\"0,8400 ";
   ASSERT_EQ(body.substr(0, first.size()), first);

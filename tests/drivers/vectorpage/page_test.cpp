@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/drivers/vectorpage/pagetest.h"
-#include "tests/support/pagerender.h"
+#include "tests/support/pagetest.h"
+#include "tests/support/render.h"
 
 using namespace kaltotest;
-using kalto::devstate;
 
 namespace {
 
@@ -29,8 +28,8 @@ TEST_P(PageDevices, AreAnA4LandscapePageWithoutInput) {
   getsurfacesize(&sx, &sy);
   EXPECT_EQ(sx, 11880.0f);
   EXPECT_EQ(sy, 8400.0f);
-  EXPECT_EQ(devstate.sizex, 8400);
-  EXPECT_EQ(devstate.sizey, 8400);
+  EXPECT_EQ(extent().sizex, 8400);
+  EXPECT_EQ(extent().sizey, 8400);
   EXPECT_FLOAT_EQ(getaspectratio(), 8400.0f / 11880.0f);
   getsurfacefactors(&sx, &sy);
   EXPECT_FLOAT_EQ(sx, 11880.0f / 8400.0f);
@@ -41,28 +40,28 @@ TEST_P(PageDevices, AreAnA4LandscapePageWithoutInput) {
   EXPECT_EQ(slocator(&sx, &sy), -1);
   EXPECT_FLOAT_EQ(sx, -1.0f);
   EXPECT_FLOAT_EQ(sy, -1.0f);
-  for (auto slot : {devstate.drv.Dbackbuf, devstate.drv.Dfrontbuf, devstate.drv.Dswapbuf, devstate.drv.Dsync})
+  for (auto slot : {driver().Dbackbuf, driver().Dfrontbuf, driver().Dswapbuf, driver().Dsync})
     EXPECT_EQ(slot(), -1);
 
   // The fonts: a fixed pitch of 2.4 and 3.6 mm, 0.6 of their size.
-  EXPECT_EQ(devstate.drv.Dfont("large"), 1);
-  EXPECT_EQ(devstate.hwcharw, 144.0f);
-  EXPECT_EQ(devstate.hwcharh, 240.0f);
-  EXPECT_EQ(devstate.drv.Dfont("small"), 1);
-  EXPECT_EQ(devstate.hwcharw, 96.0f);
-  EXPECT_EQ(devstate.hwcharh, 160.0f);
-  EXPECT_EQ(devstate.drv.Dfont("Small"), 0);
-  EXPECT_EQ(devstate.drv.Dfont("mswin"), 0);
-  EXPECT_EQ(devstate.hwcharw, 96.0f);
-  EXPECT_EQ(devstate.hwcharh, 160.0f);
+  EXPECT_EQ(driver().Dfont("large"), 1);
+  EXPECT_EQ(hardwarechar().width, 144.0f);
+  EXPECT_EQ(hardwarechar().height, 240.0f);
+  EXPECT_EQ(driver().Dfont("small"), 1);
+  EXPECT_EQ(hardwarechar().width, 96.0f);
+  EXPECT_EQ(hardwarechar().height, 160.0f);
+  EXPECT_EQ(driver().Dfont("Small"), 0);
+  EXPECT_EQ(driver().Dfont("mswin"), 0);
+  EXPECT_EQ(hardwarechar().width, 96.0f);
+  EXPECT_EQ(hardwarechar().height, 160.0f);
 
   // Indices the colour map does not have change nothing.
-  EXPECT_EQ(devstate.drv.Dmapcolor(-1, 0, 0, 0), -1);
-  EXPECT_EQ(devstate.drv.Dmapcolor(256, 0, 0, 0), -1);
-  EXPECT_EQ(devstate.drv.Dmapcolor(255, 1, 2, 3), 0);
+  EXPECT_EQ(driver().Dmapcolor(-1, 0, 0, 0), -1);
+  EXPECT_EQ(driver().Dmapcolor(256, 0, 0, 0), -1);
+  EXPECT_EQ(driver().Dmapcolor(255, 1, 2, 3), 0);
   color(300);
   color(-1);
-  line(0, 0, 10, 10);
+  pageline(0, 0, 10, 10);
   const std::string doc = finish();
   EXPECT_NE(doc.find(std::strcmp(GetParam().devname, "svg") == 0 ? "#ff0000" : "255 0 0 C"), std::string::npos);
   // The file is closed and output is back on standard output.
@@ -93,7 +92,7 @@ void PrintTo(const Renderer &r, std::ostream *os) { *os << r.device; }
 constexpr double PIXEL = 1016.0 / 72.0;
 
 // Ink pixels inside a rectangle of device units; `area` gets its pixels.
-long inkinside(const InkPicture &pic, int x0, int y0, int x1, int y1, long *area = nullptr) {
+long inkinside(const Picture &pic, int x0, int y0, int x1, int y1, long *area = nullptr) {
   long ink = 0, all = 0;
   for (int y = int(pic.height - y1 / PIXEL); y <= int(pic.height - y0 / PIXEL); y++)
     for (int x = int(x0 / PIXEL); x <= int(x1 / PIXEL); x++, all++) ink += pic.inkpixel(x, y);
@@ -105,7 +104,7 @@ long inkinside(const InkPicture &pic, int x0, int y0, int x1, int y1, long *area
 // the colour `near` was read against (renderers blend the edges of thin
 // lines with the paper, so "close" is generous).
 constexpr int NEARCOLOR = 160;
-long colouredinside(const InkPicture &pic, const InkPicture &near, int x0, int y0, int x1, int y1) {
+long colouredinside(const Picture &pic, const Picture &near, int x0, int y0, int x1, int y1) {
   long n = 0;
   for (int y = int(pic.height - y1 / PIXEL); y <= int(pic.height - y0 / PIXEL); y++)
     for (int x = int(x0 / PIXEL); x <= int(x1 / PIXEL); x++) n += pic.inkpixel(x, y) && !near.inkpixel(x, y);
@@ -117,18 +116,18 @@ class PagePictures : public PageTest, public ::testing::WithParamInterface<Rende
 TEST_P(PagePictures, HaveTheirInkWhereItWasDrawn) {
   start(GetParam().device);
   const int16_t xs[] = {400, 2000, 2000, 400}, ys[] = {400, 400, 2000, 2000};
-  devstate.drv.Dfill(4, xs, ys);
+  driver().Dfill(4, xs, ys);
   color(2);
-  line(6000, 7000, 11000, 7000);
+  pageline(6000, 7000, 11000, 7000);
   color(4);
   font("large");
   penat(6000, 3000);
-  devstate.drv.Dstring("HH");
+  driver().Dstring("HH");
   finish();
   const std::string png = path_ + ".png";
   ASSERT_TRUE(GetParam().topng(path_, png, 72));
-  const InkPicture pic = readpngink(png, WHITEPAPER);
-  const InkPicture red = readpngink(png, {255, 0, 0}, NEARCOLOR), green = readpngink(png, {0, 255, 0}, NEARCOLOR),
+  const Picture pic = readpngink(png, WHITEPAPER);
+  const Picture red = readpngink(png, {255, 0, 0}, NEARCOLOR), green = readpngink(png, {0, 255, 0}, NEARCOLOR),
                    blue = readpngink(png, {0, 0, 255}, NEARCOLOR);
   std::remove(png.c_str());
   ASSERT_TRUE(pic.rendered());
@@ -180,7 +179,7 @@ TEST_P(PageEnds, AFatalErrorCompletesTheDocument) {
   EXPECT_EXIT(
       {
         start(c.device);
-        line(0, 0, 100, 100);
+        pageline(0, 0, 100, 100);
         popmatrix();
       },
       ::testing::ExitedWithCode(1), exactstderr("popmatrix: matrix stack empty"));
@@ -201,8 +200,8 @@ TEST_P(PageEnds, OutputReachesTheFileWhenTheProgramEndsWithoutVexit) {
   EXPECT_EXIT(
       {
         start(c.device);
-        line(0, 0, 100, 100);
-        devstate.drv.Ddraw(200, 0);
+        pageline(0, 0, 100, 100);
+        driver().Ddraw(200, 0);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -233,7 +232,7 @@ TEST_P(PageWriteErrors, AreReportedAndEndWithOne) {
       {
         voutput("/dev/full");
         vstart(GetParam().device);
-        line(0, 0, 100, 100);
+        pageline(0, 0, 100, 100);
         GetParam().after();
         std::fputs("went on\n", stderr);
         std::exit(0);
@@ -244,7 +243,7 @@ TEST_P(PageWriteErrors, AreReportedAndEndWithOne) {
 
 void stop() { vexit(); }
 void drawmuch() {
-  for (int i = 0; i < 100000; i++) line(i % 2, 0, 1 - i % 2, 100);
+  for (int i = 0; i < 100000; i++) pageline(i % 2, 0, 1 - i % 2, 100);
 }
 void endwithoutvexit() { std::exit(0); }
 
