@@ -23,8 +23,12 @@ def inked_points(svg):
 
 class ManualPrograms(WorkFolderTest):
     def run_program(self, source):
+        """Runs source; what its print calls are marked to print ("print(x)
+        # text") must be what they print."""
         result = python(["-c", source], cwd=self.work)
         self.assertEqual(result.returncode, 0, result.stderr)
+        printed = re.findall(r"^\s*print\(.*\)\s+# (.*)$", source, flags=re.M)
+        self.assertEqual(result.stdout.decode().splitlines(), printed)
 
     def test_every_program_runs(self):
         found = programs()
