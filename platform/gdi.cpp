@@ -116,6 +116,8 @@ bool target(DC &dc, Target &t, Window **w) {
   if (dc.kind != DCKind::window) return false;
   Window *win = findwindow(dc.wnd);
   if (!win || win->surface.pixels.empty()) return false;
+  // What the window shows of its bitmap comes before anything drawn on it.
+  takebitmap(*win);
   t.surface = &win->surface;
   t.ox = 0;
   t.oy = win->menuh;
@@ -245,6 +247,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   if (!o) return FALSE;
   if (o->stock) return TRUE;
   if (o->selected > 0) return FALSE;
+  if (o->kind == ObjKind::bitmap) forgetbitmap(static_cast<HBITMAP>(obj));
   objects.remove(o);
   return TRUE;
 }

@@ -48,8 +48,10 @@ void pollinput() {
 // Every window with an invalid part has its paint entry; after a WM_PAINT
 // that did not validate, the window queues a new one at the tail.
 void requeuepaints() {
-  for (Window *w : livewindows())
-    if (!isempty(w->invalid) && !w->paintqueued) queuepaint(*w);
+  for (int i = 0; i < windowslots(); i++) {
+    Window *w = windowat(i);
+    if (w && !isempty(w->invalid) && !w->paintqueued) queuepaint(*w);
+  }
 }
 
 bool matches(const MSG &m, HWND hwnd, UINT first, UINT last) {

@@ -152,6 +152,7 @@ void headlessanswer() {
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", state.answers);
   std::string path = folder + name;
+  layer::takebitmap(*active);
   if (makefolders(folder) && raster::savepng(active->surface, path.c_str()))
     std::fprintf(stderr, "kalto: snapshot %s\n", path.c_str());
   else
@@ -207,11 +208,14 @@ bool mempoll(int waitms) {
 
 // Memory never goes away.
 const char *memlost() { return nullptr; }
+// There is no display process to share with.
+bool memsharesmemory() { return false; }
 
 }  // namespace
 
 const Backend memorybackend = {"memory", memopen, memclose, memscreensize, memcreate, memdestroy,
-                               memshow, mempresent, memflush, mempoll, memlost};
+                               memshow, mempresent, memflush, mempoll, memlost,
+                               memsharesmemory};
 
 }  // namespace layer
 
