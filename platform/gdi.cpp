@@ -363,8 +363,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char *text, int count) {
   RECT cell{x, y, int(std::min<long long>((long long)x + textwidth(text, count), 1LL << 30)),
             y + fontmetrics().height};
   if (dc->bkmode == OPAQUE) raster::fill(t, cell, topixel(dc->bk));
-  raster::text(t, x, y, text, count, topixel(dc->text));
-  touched(w, t, cell);
+  touched(w, t, unite(cell, raster::text(t, x, y, text, count, topixel(dc->text))));
   return TRUE;
 }
 

@@ -223,6 +223,8 @@ void forgetbitmap(HBITMAP bitmap);
 // presentation is sent.
 void present(bool force);
 constexpr int FRAMEMS = 16;
+// Whether a frame has passed since the last presentation, at time now.
+bool framedue(DWORD now);
 
 // ------------------------------------------------------------------------
 // Messages

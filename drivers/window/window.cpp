@@ -153,11 +153,12 @@ int winmapcolor(int index, int r, int g, int b) {
 }
 
 void drawtext(const char *s, int count) {
-  canvastext(*win.back, canvascolor(win.colors), s, count);
+  const RECT ink = canvastext(*win.back, canvascolor(win.colors), s, count);
   // No window is wider than MAXSURFACESIDE cells, so the width stays in range.
   int cells = count < MAXSURFACESIDE ? count : MAXSURFACESIDE;
   const int left = devstate.cpvx, top = canvasrow(devstate.cpvy);
-  showtouched(RECT{left, top, left + cells * win.charwidth, top + win.charheight});
+  // The cells, and the glyph pixels that bearings put outside them.
+  showtouched(unite(RECT{left, top, left + cells * win.charwidth, top + win.charheight}, ink));
   drainmessages();
 }
 

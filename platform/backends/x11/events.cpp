@@ -90,14 +90,6 @@ void translate(XEvent &ev) {
 
 bool poll(int waitms) {
   if (!usable()) return false;
-  // Reading the socket costs system calls. A look that must not wait, with
-  // nothing read ahead, reads it at most once every INPUTCHECKMS: the drain
-  // after each primitive then costs nothing, and input still arrives within
-  // a small part of a frame.
-  const DWORD now = elapsedms();
-  if (waitms == 0 && now - x.lastread < DWORD(INPUTCHECKMS) && XEventsQueued(x.dpy, QueuedAlready) == 0)
-    return true;
-  x.lastread = now;
   bool any = false;
   for (;;) {
     while (usable() && XPending(x.dpy) > 0) {

@@ -24,7 +24,6 @@ struct Connection {
   GC gc = nullptr;
   ::Cursor arrow = 0;
   bool lost = false;  // the server went away: nothing more is sent or read
-  DWORD lastread = 0;  // when the connection was last read (elapsedms)
   // MIT-SHM: offered by the server and working so far; its request code, to
   // tell its errors from the others; an error seen on attaching.
   bool shm = false;
@@ -59,7 +58,6 @@ bool usable();              // connected and not lost
 
 // events.cpp: one switch from X events to raw input.
 void translate(XEvent &ev);
-constexpr int INPUTCHECKMS = 1;
 // keyboard.cpp: the virtual key of a key's unshifted symbol, 0 if none.
 UINT virtualkey(KeySym sym);
 // framebuffer.cpp: whether the server offers MIT-SHM (asked once, on
