@@ -126,7 +126,7 @@ constexpr int DAMAGEBAND = 32;
 class Damage {
  public:
   // Room for a surface of that many rows; false without memory.
-  bool size(int height);
+  bool sizefor(int height);
   // r must lie inside the surface the damage was sized for.
   void add(const RECT &r);
   bool empty() const { return !any_; }

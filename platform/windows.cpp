@@ -84,7 +84,7 @@ Window *makewindow(Kind kind, WNDPROC proc, const char *title, HWND owner, int x
     windows.remove(w);
     return nullptr;
   }
-  if (!w->dirty.size(s.height) || !w->pending.size(s.height - menuh)) {
+  if (!w->dirty.sizefor(s.height) || !w->pending.sizefor(s.height - menuh)) {
     windows.remove(w);
     return nullptr;
   }
@@ -121,7 +121,7 @@ void invalidate(Window &w, const RECT *r, bool erase) {
   if (!w.paintqueued) queuepaint(w);
 }
 
-bool Damage::size(int height) {
+bool Damage::sizefor(int height) {
   try {
     bands_.assign(size_t(std::max(height, 0) + DAMAGEBAND - 1) / DAMAGEBAND, RECT{0, 0, 0, 0});
   } catch (const std::bad_alloc &) {

@@ -3,7 +3,6 @@
  * drawn into a bitmap of the back buffer's size with kalto's own raster
  * module, and nothing else: no device, no window, no messages.
  * Usage: rasterfloor_peer lines COUNT */
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +12,7 @@
 
 namespace {
 
-// The window device's mapping of a coordinate in -1..1 on a WINDOWSIDE
-// window: the full viewport spans WINDOWSIDE - 1 pixels, rows count down.
-constexpr int SIDE = WINDOWSIDE - 1;
-
-int column(double v) { return int(std::floor(double(float(v)) * (SIDE / 2.0) + SIDE / 2.0 + 0.5)); }
-int row(double v) { return SIDE - column(v); }
+constexpr int SIDE = WINDOWSIDE - 1;  // the back buffer's side
 
 }  // namespace
 
@@ -36,7 +30,7 @@ int main(int argc, char **argv) {
   seqstart(&s);
   for (long i = 0; i < count; i++) {
     double x0 = seqcoord(&s), y0 = seqcoord(&s), x1 = seqcoord(&s), y1 = seqcoord(&s);
-    kalto::raster::line(t, column(x0), row(y0), column(x1), row(y1), white);
+    kalto::raster::line(t, windowpixel(x0), SIDE - windowpixel(y0), windowpixel(x1), SIDE - windowpixel(y1), white);
   }
   // The picture is used, so none of it can be left out.
   unsigned long lit = 0;
