@@ -23,5 +23,6 @@ void kaltomain(int argc, char **argv) {
   std::fflush(stdout);
   getkey();
   std::printf("shared %d\n", kalto::DisplaySharesMemory());
+  std::fflush(stdout);
   vexit();
 }

@@ -23,14 +23,6 @@ int hostorder() {
   return first ? LSBFirst : MSBFirst;
 }
 
-// The image's own pointers lead to memory it does not own: the segment and
-// its description. Only the record itself is freed.
-void destroyimage(XImage *img) {
-  img->data = nullptr;
-  img->obdata = nullptr;
-  XDestroyImage(img);
-}
-
 bool makeshared(SharedImage &si, int width, int height) {
   try {
     si.segment = std::make_unique<XShmSegmentInfo>();
@@ -38,49 +30,55 @@ bool makeshared(SharedImage &si, int width, int height) {
     return false;
   }
   XShmSegmentInfo &segment = *si.segment;
-  XImage *img = XShmCreateImage(x.dpy, x.visual, unsigned(x.depth), ZPixmap, nullptr, &segment,
-                                unsigned(width), unsigned(height));
-  if (!img) {
-    si = SharedImage();
-    return false;
-  }
-  // Rows are copied from the surface as they are.
-  if (img->bits_per_pixel != 32 || img->bytes_per_line != width * 4 || img->byte_order != hostorder()) {
-    destroyimage(img);
-    si = SharedImage();
-    return false;
-  }
-  const int id = shmget(IPC_PRIVATE, size_t(img->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+  const size_t stride = size_t(width) * sizeof(uint32_t);
+  const int id = shmget(IPC_PRIVATE, stride * size_t(height), IPC_CREAT | 0600);
   if (id < 0) {
-    destroyimage(img);
     si = SharedImage();
     return false;
   }
   void *at = shmat(id, nullptr, 0);
   if (at == reinterpret_cast<void *>(-1)) {
     shmctl(id, IPC_RMID, nullptr);
-    destroyimage(img);
     si = SharedImage();
     return false;
   }
   segment.shmid = id;
-  segment.shmaddr = img->data = static_cast<char *>(at);
+  segment.shmaddr = static_cast<char *>(at);
   segment.readOnly = False;
+  // Rows as the surface has them: 32 bits a pixel (findshm made sure the
+  // server stores this depth so), in this machine's order.
+  XImage &img = si.image;
+  img.width = width;
+  img.height = height;
+  img.format = ZPixmap;
+  img.data = segment.shmaddr;
+  img.byte_order = hostorder();
+  img.bitmap_unit = 32;
+  img.bitmap_bit_order = img.byte_order;
+  img.bitmap_pad = 32;
+  img.depth = x.depth;
+  img.bytes_per_line = int(stride);
+  img.bits_per_pixel = 32;
+  img.red_mask = x.visual->red_mask;
+  img.green_mask = x.visual->green_mask;
+  img.blue_mask = x.visual->blue_mask;
+  img.obdata = reinterpret_cast<char *>(&segment);
   // A server elsewhere cannot attach: it answers with an error, which the
   // round trip brings back before the segment is trusted.
   x.shmerror = false;
-  XShmAttach(x.dpy, &segment);
-  XSync(x.dpy, False);
-  const bool attached = !x.shmerror && usable();
+  bool attached = XInitImage(&img) && XShmAttach(x.dpy, &segment);
+  if (attached) {
+    XSync(x.dpy, False);
+    attached = !x.shmerror && usable();
+  }
   // The segment goes once both sides have let go, even if this process dies.
   shmctl(id, IPC_RMID, nullptr);
   if (!attached) {
-    destroyimage(img);
     shmdt(at);
     si = SharedImage();
     return false;
   }
-  si.image = img;
+  si.made = true;
   return true;
 }
 
@@ -94,12 +92,12 @@ void putshared(Native &n, const Surface &s, const RECT &c) {
     for (Native &o : natives) o.shared.sent = false;
   }
   SharedImage &si = n.shared;
-  const size_t stride = size_t(si.image->bytes_per_line);
+  const size_t stride = size_t(si.image.bytes_per_line);
   const size_t bytes = size_t(c.right - c.left) * sizeof(uint32_t);
   for (int y = c.top; y < c.bottom; y++)
-    std::memcpy(si.image->data + size_t(y) * stride + size_t(c.left) * sizeof(uint32_t),
+    std::memcpy(si.image.data + size_t(y) * stride + size_t(c.left) * sizeof(uint32_t),
                 &s.pixels[size_t(y) * size_t(s.width) + size_t(c.left)], bytes);
-  XShmPutImage(x.dpy, n.xw, x.gc, si.image, c.left, c.top, c.left, c.top, unsigned(c.right - c.left),
+  XShmPutImage(x.dpy, n.xw, x.gc, &si.image, c.left, c.top, c.left, c.top, unsigned(c.right - c.left),
                unsigned(c.bottom - c.top), False);
   si.putting = true;
 }
@@ -114,7 +112,8 @@ void putplain(Native &n, const Surface &s, const RECT &c) {
   img->byte_order = hostorder();
   XPutImage(x.dpy, n.xw, x.gc, img, c.left, c.top, c.left, c.top, unsigned(c.right - c.left),
             unsigned(c.bottom - c.top));
-  destroyimage(img);
+  img->data = nullptr;
+  XDestroyImage(img);
 }
 
 }  // namespace
@@ -122,15 +121,22 @@ void putplain(Native &n, const Surface &s, const RECT &c) {
 void findshm() {
   int event, error;
   x.shm = XShmQueryExtension(x.dpy) && XQueryExtension(x.dpy, "MIT-SHM", &x.shmopcode, &event, &error);
+  // Shared images are the surface's rows as they are: the server must keep
+  // pixels of this depth in 32 bits.
+  bool fits = false;
+  int count = 0;
+  if (XPixmapFormatValues *formats = XListPixmapFormats(x.dpy, &count)) {
+    for (int i = 0; i < count; i++) fits = fits || (formats[i].depth == x.depth && formats[i].bits_per_pixel == 32);
+    XFree(formats);
+  }
+  x.shm = x.shm && fits && ImageByteOrder(x.dpy) == hostorder();
 }
 
 void releaseshared(Native &n) {
   SharedImage &si = n.shared;
-  if (!si.image) return;
+  if (!si.made) return;
   if (usable()) XShmDetach(x.dpy, si.segment.get());
-  char *at = si.segment->shmaddr;
-  destroyimage(si.image);
-  shmdt(at);
+  shmdt(si.segment->shmaddr);
   si = SharedImage();
 }
 
@@ -139,12 +145,12 @@ void present(int window, const Surface &s, const RECT &r) {
   RECT c = intersect(r, RECT{0, 0, s.width, s.height});
   if (isempty(c)) return;
   Native &n = natives[size_t(window)];
-  if (n.shared.image && (n.shared.image->width != s.width || n.shared.image->height != s.height))
+  if (n.shared.made && (n.shared.image.width != s.width || n.shared.image.height != s.height))
     releaseshared(n);
   // A segment the server cannot take means it never will: plain images from
   // then on.
-  if (x.shm && !n.shared.image && !makeshared(n.shared, s.width, s.height)) x.shm = false;
-  if (n.shared.image) putshared(n, s, c);
+  if (x.shm && !n.shared.made && !makeshared(n.shared, s.width, s.height)) x.shm = false;
+  if (n.shared.made) putshared(n, s, c);
   else putplain(n, s, c);
 }
 

@@ -35,10 +35,12 @@ struct Connection {
 extern Connection x;
 
 // A window's pixels in memory the server reads directly (MIT-SHM). The
-// image keeps a pointer to its segment's description, which therefore stays
-// in place while the table of windows grows.
+// image describes the segment and keeps a pointer to the segment's
+// description, which therefore stays in place while the table of windows
+// grows. Xlib allocates neither.
 struct SharedImage {
-  XImage *image = nullptr;  // null: not made yet, or the server takes plain images
+  bool made = false;  // false: not made yet, or the server takes plain images
+  XImage image{};
   std::unique_ptr<XShmSegmentInfo> segment;
   bool putting = false;  // puts of the frame being presented
   bool sent = false;     // puts sent since the server was last known to be done with them
