@@ -317,6 +317,32 @@ void hatchang(double angle);
 void hatchpitch(double pitch);
 
 /* ------------------------------------------------------------------------
+ * Hidden lines
+ *
+ * With hidden-line mode on, what goes through the 3D path is collected
+ * instead of drawn: lines (move and draw, Hershey text, hatching) and
+ * polygons (poly, poly2, rect, openpoly ... closepoly). Polygons are opaque.
+ * When the scene ends (hiddenflush, the mode turned off, clear, vnewdev,
+ * vexit or a fatal end) the parts that the eye sees are drawn through the
+ * ordinary clipping and mapping, in the order they were given, on any
+ * device: a line behind a polygon is cut where it passes behind the
+ * polygon's edge or through its plane, and a filled polygon shows only what
+ * nothing in front of it covers. A line lying on a polygon or along its edge
+ * stays visible; a back face removed by backfacemode is not drawn but still
+ * hides. Hardware text and the s-forms (smove2, sdraw2...) are not
+ * collected: they are drawn at once. The scene is clipped to the view
+ * volume even with clipping off. vstart turns the mode off; it stays on
+ * across vnewdev. docs/hidden-lines.md gives the tolerances.
+ * ------------------------------------------------------------------------ */
+
+/* Hidden-line mode on or off (the low 8 bits count). Turning it off draws
+ * the scene collected so far; turning it on while it is on does nothing. */
+void hiddenlines(int onoff);
+/* Draw the scene collected so far and start a new one; the mode stays on.
+ * Does nothing with the mode off. */
+void hiddenflush(void);
+
+/* ------------------------------------------------------------------------
  * Text
  *
  * Two kinds of font. A Hershey font is read from a font file and drawn as

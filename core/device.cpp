@@ -91,6 +91,7 @@ void makestacks() {
 // geometry.
 void applystartdefaults() {
   devstate.noclip = 0;
+  devstate.scene = nullptr;
   devstate.autosync = 1;
   devstate.upvecset = 0;
   devstate.cpw[3] = 1.0f;
@@ -145,6 +146,7 @@ void vstart(const char *name) {
 
 void vnewdev(const char *name) {
   checkinit("vnewdev: kalto not initialised\n");
+  endscene();  // drawn on the device it was collected for
   pushviewport();
   devstate.drv.Dexit();
   devstate.initialised = 0;
@@ -165,6 +167,7 @@ void vnewdev(const char *name) {
 
 void vexit(void) {
   checkinit("vexit: kalto not initialised");
+  endscene();
   devstate.drv.Dexit();
   devstate.initialised = 0;
   output.file = nullptr;

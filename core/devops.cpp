@@ -45,6 +45,7 @@ int slocator(float *x, float *y) {
 
 void clear(void) {
   checkinit("clear: kalto not initialised");
+  endscene();
   devstate.drv.Dclear();
 }
 

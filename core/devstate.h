@@ -122,6 +122,16 @@ struct AttributeNode {
 
 using PolyHook = void (*)(double x, double y, double z);
 
+// Hidden-line removal (hidden/) while its mode is on: the line and polygon
+// paths hand it their segments and polygons in clip coordinates instead of
+// drawing them, and clear, vnewdev and vexit (so also the fatal path) call
+// `end`, which draws what was collected. The core knows only this record.
+struct SceneCollector {
+  void (*segment)(const Vector p0, const Vector p1);
+  void (*polygon)(int n, const Vector *verts, bool backface);
+  void (*end)();
+};
+
 struct DeviceState {
   uint8_t initialised;  // a device is started
   uint8_t noclip;       // clipping is switched off
@@ -132,6 +142,7 @@ struct DeviceState {
   uint8_t autosync;     // composite primitives call Dsync when they finish
   PolyHook polymovehook;
   PolyHook polydrawhook;
+  const SceneCollector *scene;  // null unless hidden-line mode is on
   MatrixNode *mtop;
   AttributeNode *atop;
   ViewportNode *vtop;
@@ -171,6 +182,11 @@ void outputclosed(FILE *stream);
 // The start check every public operation makes first.
 inline void checkinit(const char *message) {
   if (!devstate.initialised) vfail(message);
+}
+
+// Draws a hidden-line scene collected so far; the mode stays as it is.
+inline void endscene() {
+  if (devstate.scene != nullptr) devstate.scene->end();
 }
 
 }  // namespace kalto

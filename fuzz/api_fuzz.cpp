@@ -1,6 +1,8 @@
 // Bytes decoded into a sequence of public calls with arbitrary arguments, on
 // the plotter and picture-file devices. Each call takes one byte that chooses
 // it, then the bytes of its arguments; an input that runs out reads as zeros.
+// The byte 255 is followed by a second that chooses among the later calls
+// (EXTENDEDCALLS), so that the first 85 keep their bytes.
 // Arguments are drawn either from tables of the values that matter at the
 // edges (NaN, infinities, the ends of the float and 16-bit ranges, values just
 // past the library's exact-equality tests, the vertex limits, long and odd
@@ -219,6 +221,17 @@ Args integers(Reader &in, int n) {
 constexpr int MAXSTARTS = 64;
 int startsleft = MAXSTARTS;
 
+// The calls chosen by the byte 255 and a second byte.
+constexpr uint8_t EXTENDED = 255;
+constexpr int EXTENDEDCALLS = 2;
+
+void callextended(Reader &in) {
+  switch (in.byte() % EXTENDEDCALLS) {
+    case 0: hiddenlines(in.integer()); break;
+    default: hiddenflush(); break;
+  }
+}
+
 void callone(Reader &in, const std::string &plotpath) {
   float x, y, z, w;
   Matrix m, m2, m3;
@@ -226,7 +239,12 @@ void callone(Reader &in, const std::string &plotpath) {
   char name[12];
   int ix, iy, iw, ih;
   Args a;
-  switch (in.byte() % 85) {
+  const uint8_t op = in.byte();
+  if (op == EXTENDED) {
+    callextended(in);
+    return;
+  }
+  switch (op % 85) {
     // Devices.
     case 0: case 1: case 2: {
       bool null;

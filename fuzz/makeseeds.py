@@ -26,6 +26,8 @@ closepoly rect hatchang hatchpitch font font loadfontfile fontcharcount
 textsize textang textcentering textfixedwidth getcharsize fontdims strlength
 drawchar drawhstr drawstr drawstr boxtext boxfit environment""".split()
 assert len(OPS) == 85
+# Chosen by the byte 255 and then their index (api_fuzz.cpp's callextended).
+EXTENDED = "hiddenlines hiddenflush".split()
 
 NAN, INF = float("nan"), float("inf")
 NUMBERS = [0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 2.0, 0.1, 90.0, 180.0, 360.0, -360.0, 1e-7,
@@ -90,7 +92,7 @@ def vertices(shape, radius, seed=0, points=()):
 
 
 def call(name, *args):
-    out = bytes([OPS.index(name)])
+    out = bytes([255, EXTENDED.index(name)]) if name in EXTENDED else bytes([OPS.index(name)])
     for a in args:
         out += a if isinstance(a, bytes) else num(a)
     return out
@@ -172,6 +174,20 @@ API_SEEDS = {
     "environment": program(call("environment", b"\x01"), call("vstart", device(None)),
                            call("drawstr", text("a")), call("font", fontname("timesr"))),
     "fatal": program(call("vstart", device("hpgl")), square(0.0, 0.0, 0.5), call("popmatrix")),
+    # Hidden lines: a scene of polygons, lines, text and a fill across a
+    # perspective's near plane, ended by every kind of end, the last fatal.
+    "hidden": program(
+        call("vstart", device("hpgla4")), call("hiddenlines", integer(1)),
+        call("perspective", 60.0, 1.0, 0.5, 10.0), call("polarview", 3.0, 30.0, 60.0, 0.0),
+        call("poly", count(128), vertices("star", 1.5)), square(-2.0, -2.0, 4.0),
+        call("fillmode", integer(1)), call("poly", count(5), vertices("scatter", 4.0, seed=99)),
+        call("drawstr", text("Hello, world")), call("hiddenflush"), call("hatchmode", integer(1)),
+        call("rect", -1.0, -1.0, 1.0, 1.0), call("backfacemode", integer(1)),
+        call("poly", count(64), vertices("circle", 1.0)), call("move", 0.0, 0.0, 5.0),
+        call("draw", 0.0, 0.0, -5.0), call("vnewdev", device("svg")), square(-0.5, -0.5, 1.0),
+        call("clear"), call("poly", count(3), vertices("input", 0.0, points=(0, 0, 0, 1, 0, 0, 0, 1, 0))),
+        call("hiddenlines", integer(256)), call("hiddenlines", integer(1)), square(0.0, 0.0, 0.5),
+        call("poly", count(129), vertices("circle", 1.0))),
     "edges": program(
         call("vstart", device("hpgla2")), call("viewport", -32768.0, 32767.0, -1.0, 1.0),
         call("draw2", 1e20, -1e20), call("viewport", 0.0, 1e-7, -1.0, 1.0), call("draw2", 0.5, 0.5),

@@ -98,6 +98,13 @@ bool settleends(const Vector start, const Vector end, bool startinside, int16_t 
   return true;
 }
 
+// Whether a point with the boundary values e is inside every plane, with a
+// finite, positive w (so every value is finite).
+bool insidevolume(const float e[NCLIPPLANES], const Vector p) {
+  return e[0] >= 0.0f && e[1] >= 0.0f && e[2] >= 0.0f && e[3] >= 0.0f && e[4] >= 0.0f && e[5] >= 0.0f &&
+         p[3] > 0.0f && p[3] < INFINITY;
+}
+
 // Writes p's six boundary values into row `end` of edgecoords and returns
 // p's outcode (bit 1 << plane for each plane p lies outside of).
 int edgeoutcode(int end, const Vector p) {
@@ -167,15 +174,18 @@ void clipline(Vector p0, Vector p1) {
   drawto(dev[2], dev[3]);
 }
 
+bool endinview(const Vector p) {
+  float e[NCLIPPLANES];
+  boundaries(e, p);
+  return insidevolume(e, p);
+}
+
 void clipend(Vector p0, Vector p1) {
   boundaries(edgecoords[0], p0);
   boundaries(edgecoords[1], p1);
   const float *b = edgecoords[1];
-  // The common case of a connected polyline: the end is inside every plane,
-  // with a finite, positive w (so every value is finite).
-  const bool endinside = b[0] >= 0.0f && b[1] >= 0.0f && b[2] >= 0.0f && b[3] >= 0.0f && b[4] >= 0.0f &&
-                         b[5] >= 0.0f && p1[3] > 0.0f && p1[3] < INFINITY;
-  if (endinside) {
+  // The common case of a connected polyline: the end is inside.
+  if (insidevolume(b, p1)) {
     devstate.cpdevvalid = 1;
     drawto(p1);
     return;

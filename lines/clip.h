@@ -18,6 +18,10 @@ void clipline(Vector p0, Vector p1);
 // end has no place in the view.
 void clipend(Vector p0, Vector p1);
 
+// Whether p is inside the view volume with a place in the picture, by the
+// clipper's own test: a line ending at p is not cut there.
+bool endinview(const Vector p);
+
 }  // namespace kalto
 
 #endif

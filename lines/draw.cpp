@@ -23,7 +23,10 @@ void draw(double x, double y, double z) {
   Vector p1;
   multvector(p1, devstate.cpw, devstate.mtop->mat);
 
-  if (devstate.noclip) {
+  if (devstate.scene != nullptr) {
+    // Hidden-line mode: the scene draws what shows of it when it ends.
+    devstate.scene->segment(devstate.cpwt, p1);
+  } else if (devstate.noclip) {
     // No test keeps the end on the device; a point without a device image
     // (w = 0 or not finite) is not drawn to.
     if (mappable(p1)) {

@@ -231,7 +231,13 @@ int dopoly(int n) {
   else
     polyclip(n);
 
-  if (devstate.atop->backface && backfacing()) return 0;
+  const bool backface = devstate.atop->backface && backfacing();
+  if (devstate.scene != nullptr) {
+    // Hidden-line mode: a back face is not drawn but still hides.
+    devstate.scene->polygon(n, polyverts, backface);
+    return backface ? 0 : 1;
+  }
+  if (backface) return 0;
 
   if (devstate.atop->fill) {
     if (ndev >= 3) devicefill(ndev, devx, devy);

@@ -160,17 +160,22 @@ void closepoly(void) {
 }
 
 // Filled or hatched, the rectangle is a polygon, inside one the caller has
-// open or in its own; as an outline it is four lines.
+// open or in its own; as an outline it is four lines. In hidden-line mode an
+// outlined rectangle is a polygon too, so that it hides what lies behind it;
+// it still ends at (x1, y1).
 void rect(double x1, double y1, double x2, double y2) {
   checkinit("rect: kalto not initialised");
-  const bool ownpolygon = (devstate.atop->fill || devstate.atop->hatch) && !devstate.inpolymode;
+  const bool outline = !devstate.atop->fill && !devstate.atop->hatch;
+  const bool ownpolygon = (!outline || devstate.scene != nullptr) && !devstate.inpolymode;
   if (ownpolygon) openpoly();
   move2(x1, y1);
   draw2(x2, y1);
   draw2(x2, y2);
   draw2(x1, y2);
-  if (ownpolygon)
-    closepoly();
-  else
+  if (!ownpolygon) {
     draw2(x1, y1);
+    return;
+  }
+  closepoly();
+  if (outline) move2(x1, y1);
 }

@@ -1,6 +1,9 @@
-/* kalto's side of the peer comparison.
- * Usage: kalto_peer polyline|text|lines COUNT OUTPUT
- * (lines draws on the window device; OUTPUT is then not written) */
+/* kalto's side of the peer comparison, and the hidden-line workloads.
+ * Usage: kalto_peer polyline|text|lines|sphere|terrain|sphere-plain|terrain-plain COUNT OUTPUT
+ * (lines draws on the window device; OUTPUT is then not written. sphere and
+ * terrain draw a mesh of about COUNT triangles, every edge, with hidden lines
+ * removed; the -plain forms draw the same with the mode off.) */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,9 +57,23 @@ static void lines(long count) {
   vexit();
 }
 
+/* Every triangle of a mesh outlined with poly, seen as the benchmark sees it. */
+static void mesh(int terrain, int hidden, long faces) {
+  long count;
+  float *t = terrain ? terrainmesh((int)lround(sqrt(faces / 2.0)), &count)
+                     : spheremesh((int)lround(sqrt(faces / 4.0)), &count);
+  vstart("hpgla4");
+  perspective(MESHFOV, 1, MESHNEAR, MESHFAR);
+  polarview(MESHDISTANCE, MESHAZIMUTH, MESHINCIDENCE, 0);
+  hiddenlines(hidden);
+  for (long i = 0; i < count; i++) poly(3, (float(*)[3])(t + 9 * i));
+  vexit();
+  free(t);
+}
+
 int main(int argc, char **argv) {
   if (argc != 4) {
-    fprintf(stderr, "usage: kalto_peer polyline COUNT OUTPUT\n");
+    fprintf(stderr, "usage: kalto_peer WORKLOAD COUNT OUTPUT\n");
     return 2;
   }
   long count = atol(argv[2]);
@@ -67,6 +84,8 @@ int main(int argc, char **argv) {
     text(count);
   } else if (strcmp(argv[1], "lines") == 0) {
     lines(count);
+  } else if (strncmp(argv[1], "sphere", 6) == 0 || strncmp(argv[1], "terrain", 7) == 0) {
+    mesh(argv[1][0] == 't', strstr(argv[1], "-plain") == NULL, count);
   } else {
     fprintf(stderr, "kalto_peer: unknown workload %s\n", argv[1]);
     return 2;

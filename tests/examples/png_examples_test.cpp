@@ -1,10 +1,13 @@
 // Every example on the "png" device, the pictures decoded with libpng. The
 // cube, the polygons and the font specimen must have their ink where hp2xx,
-// an independent reader, puts the ink of the same program's HPGL.
+// an independent reader, puts the ink of the same program's HPGL; the
+// hidden-line example's picture with the mode on is part of its picture with
+// the mode off.
 #include <cstdio>
 #include <string>
 
 #include "drivers/png/pngdevice.h"
+#include "tests/examples/hiddenexample.h"
 #include "tests/examples/runexample.h"
 #include "tests/support/inkcompare.h"
 #include "tests/support/render.h"
@@ -79,5 +82,11 @@ TEST(PngExamplesAgreement, AFlippedPictureDisagrees) {
     EXPECT_LT(inkagreement(hpgl, wrong, AGREEMENTRADIUS, InkPart::edges), AGREEMENT);
   }
 }
+
+// The hidden-line example paints white paper first.
+INSTANTIATE_TEST_SUITE_P(Png, HiddenExample,
+                         ::testing::Values(ExampleReader{
+                             "png", [](const std::string &path) { return readpngink(path, WHITEPAPER, 0); }}),
+                         readername);
 
 }  // namespace

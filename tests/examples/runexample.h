@@ -8,8 +8,11 @@
 namespace kaltotest {
 
 // The example's standard output goes to `out`; returns the shell's status.
-inline int runexample(const std::string &name, const char *device, const std::string &out) {
-  const std::string cmd = std::string("VDEVICE=") + device + " '" + EXAMPLES_DIR + "/" + name + "' > '" + out + "'";
+// `args` follow the program's name on the command line.
+inline int runexample(const std::string &name, const char *device, const std::string &out,
+                      const std::string &args = "") {
+  const std::string cmd =
+      std::string("VDEVICE=") + device + " '" + EXAMPLES_DIR + "/" + name + "' " + args + " > '" + out + "'";
   return std::system(cmd.c_str());
 }
 

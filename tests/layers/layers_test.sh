@@ -18,6 +18,7 @@ declare -A may=(
   [lines]="$drawingcore"
   [polygons]="$drawingcore"
   [text]="$drawingcore"
+  [hidden]="kalto.h core/ transform/ lines/ polygons/"
   [fonts]="text/fontformat.h"
   [drivers/sink]="core/"
   [drivers/colormap]=""
@@ -58,7 +59,7 @@ for header in "${!foreign[@]}"; do
   while IFS=: read -r file _; do
     case "$file" in "${foreign[$header]}"*) ;; *) echo "FAIL: $file includes <$header>"; fail=1 ;; esac
   done < <(grep -rln --include='*.cpp' --include='*.h' "#include <$header" \
-             core transform lines polygons text fonts drivers raster shell platform examples demo | sed 's/$/:/')
+             core transform lines polygons text hidden fonts drivers raster shell platform examples demo | sed 's/$/:/')
 done
 [ $fail = 0 ] && echo "the layers include only what they may"
 exit $fail

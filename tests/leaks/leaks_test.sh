@@ -31,10 +31,10 @@ check() {
 }
 
 check demo "$demo"
-for example in figure cube surface shapes specimen; do
+for example in figure cube surface shapes specimen hidden; do
   for device in hpgla4 dxy mswin svg postscript png; do
     check "$example on $device" env VDEVICE="$device" "$examples/$example"
   done
 done
-[ "$runs" -eq 31 ] || { echo "ran $runs programs, expected 31"; exit 1; }
+[ "$runs" -eq 37 ] || { echo "ran $runs programs, expected 37"; exit 1; }
 exit $failed
