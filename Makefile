@@ -48,7 +48,7 @@ test-minimal: deps
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DKALTO_FUZZ=ON -DKALTO_TESTS=OFF -DKALTO_BENCH=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fontfile_fuzz api_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fontfile_fuzz api_fuzz plotfile_fuzz
 
 fuzz: fuzz-build
 	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -408,6 +408,80 @@ void boxtext(double x, double y, double width, double height, const char *s);
  * the cell fills height; a later textsize replaces it. */
 void boxfit(double width, double height, int n);
 
+/* ------------------------------------------------------------------------
+ * Plot files
+ *
+ * plotfile reads a pen plotter's command stream, HP-GL and HP-GL/2 or the
+ * DXY command set (a file whose first command has two letters is HP-GL, one
+ * letter DXY), and draws it on the current device through the calls above,
+ * so it works on every device: pen n becomes colour n (pen 1 until the file
+ * picks one; while pen 0, no pen, is held nothing is drawn), a label becomes
+ * hardware text ("large" for characters of 4 mm or more, else "small"; the
+ * direction of the text is not kept), and a filled area becomes a filled or
+ * hatched polygon (an area of more than 128 points or of several rings is
+ * filled with lines 0.3 mm apart, a pixel on the window and png devices).
+ * Line types are drawn as separate dashes. Only a file's first page is
+ * drawn. docs/kaltoplot.md lists every command read.
+ *
+ * Units and fitting: the extent of what the files ink is scaled to fill the
+ * current viewport, centred, with its aspect kept. With PLOTTRUESIZE, on a
+ * device with a paper size (the plotters, svg and postscript), a plotter
+ * unit is 0.025 mm (HP-GL) or 0.1 mm (DXY) and the files' origin is the
+ * viewport's lower left corner; what falls outside the viewport is clipped.
+ * The window and png devices have no paper size: they fit as without it.
+ *
+ * With PLOTOPTIMIZE the strokes of each pen are put in the order that keeps
+ * the pen-up travel short, from the home position (0, 0): a line may be
+ * drawn backwards, lines that meet end to start become one, and each pen is
+ * picked once, in the order the drawing first uses it; filled areas and
+ * labels stay whole. Without it the files are drawn as they come, in memory
+ * that does not grow with them (fitted, they are read twice, standard input
+ * kept in a temporary file meanwhile).
+ *
+ * Afterwards the matrix, the viewport, the current position and fill and
+ * hatch mode are as they were; the colour and the font are the last the
+ * files used. A file is outside input: what cannot be read in it stops the
+ * reading there (a number without digits or beyond 2^30, a coordinate
+ * scaled beyond 1e15, a label without its terminator or longer than 65536
+ * bytes, a byte an encoded polyline cannot hold, a polygon of more than
+ * 65536 points, bytes where a command should begin), and what came before
+ * it is drawn. Escape sequences, and unknown commands or commands with
+ * parameters they cannot take, are skipped and counted.
+ * ------------------------------------------------------------------------ */
+
+/* Flags of plotfile and plotfiles, or-ed together. */
+enum { PLOTTRUESIZE = 1, PLOTOPTIMIZE = 2 };
+
+/* What a drawing holds. Lengths are millimetres. */
+typedef struct {
+  long strokes;      /* pen-down runs, filled areas and labels */
+  double pendownmm;  /* drawn with the pen down (an area by its outline) */
+  double penupmm;    /* travelled with the pen up, from the home position */
+  long lifts;        /* times the pen rises to travel */
+  long penchanges;   /* times a pen other than the one held is picked */
+  long pages;        /* pages with ink */
+  long escapes;      /* escape sequences skipped */
+  long skipped;      /* unknown commands, or parameters a command cannot take */
+} PlotStats;
+
+/* Draw the plot files paths[0..n-1] on the current device as one drawing,
+ * each file read from the plotter's initial state; "-" is standard input
+ * (a null path cannot be read: "(null): no file name").
+ * Returns 1 when every file was read to its end; 0 when one could not be,
+ * and then what came before the fault is drawn and later files are not.
+ * Without a started device it is fatal. */
+int plotfiles(int n, const char *const paths[], int flags);
+/* The same for one file. */
+int plotfile(const char *path, int flags);
+/* Why the last plotfile or plotfiles returned 0: "FILE: byte N: what" (the
+ * byte counted from 1), or "FILE: reason" for a file that cannot be opened
+ * or read; "" after a whole reading. FILE is "standard input" for "-". */
+const char *ploterror(void);
+/* The statistics of the last plotfile or plotfiles: the drawing as read, and
+ * as drawn (in the device's millimetres where it has a paper size, in the
+ * files' own elsewhere). Either pointer may be null. */
+void plotstats(PlotStats *input, PlotStats *output);
+
 #ifdef __cplusplus
 }
 #endif

@@ -69,6 +69,14 @@ void selectdevice(const char *name) {
   fatalexit(1);
 }
 
+// Starts the selected driver. A driver that knows its paper's size sets
+// unitmm in its Dinit; every other device leaves it at 0.
+void startdriver() {
+  devstate.unitmm = 0.0f;
+  if (!devstate.drv.Dinit()) failedstart();
+  devstate.initialised = 1;
+}
+
 // The three bottom nodes, made by the first start and kept for the life of
 // the process.
 void makestacks() {
@@ -139,8 +147,7 @@ void vstart(const char *name) {
   if (devstate.initialised) vexit();
   selectdevice(name);
   makestacks();
-  if (!devstate.drv.Dinit()) failedstart();
-  devstate.initialised = 1;
+  startdriver();
   applystartdefaults();
 }
 
@@ -153,8 +160,7 @@ void vnewdev(const char *name) {
   selectdevice(name);
   // A device that cannot start would leave the library drawing into nothing,
   // so a failed start ends the program as it does in vstart.
-  if (!devstate.drv.Dinit()) failedstart();
-  devstate.initialised = 1;
+  startdriver();
 
   const char *fontname = devstate.atop->fontname;
   if (std::strcmp(fontname, "small") == 0) {

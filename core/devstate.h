@@ -157,6 +157,7 @@ struct DeviceState {
   int16_t sizex, sizey;                    // span of the viewport -1..1
   int16_t sizesx, sizesy;                  // largest device coordinates of the surface
   int16_t cpvx, cpvy;                      // device pen position
+  float unitmm;  // millimetres of paper per device unit; 0 where the device has no paper
   DriverEntry drv;
   float vcx, vcy, vsx, vsy;  // clip-to-device mapping coefficients
   int16_t backfacecw = 1;    // not 0: clockwise polygons (on the device) are back faces

@@ -10,6 +10,9 @@ must change with it.
 
 fontfile_fuzz: the converted futura.l, a two-glyph font made here, and that
 font cut short.
+
+plotfile_fuzz: small plot files that between them use every command the
+readers know, in HP-GL (with encoded polylines in both bases) and DXY.
 """
 import os
 import struct
@@ -198,6 +201,39 @@ API_SEEDS = {
 }
 
 
+def pe(n, sevenbit=False):
+    """One number of an HP-GL/2 encoded polyline."""
+    v = 2 * abs(n) + (1 if n < 0 else 0)
+    base, last = (32, 95) if sevenbit else (64, 191)
+    out = bytearray()
+    while v >= base:
+        out.append(63 + v % base)
+        v //= base
+    out.append(last + v)
+    return bytes(out)
+
+
+PLOT_SEEDS = {
+    "kalto-hpgl": b"\x1b.(;\x1b.I81;;17;\x1b.N;19:IN;IP 0,0,7721,7721;SC 0,7320,0,7320;SI 0.1600 0.3200;"
+                  b"SP 1;\r\nPU 100 200;\r\nPD 7320 200;\r\nLBHi\x03\r\nSP 0;\r\n\x1b.)",
+    "kalto-dxy": b"S 3\r\nJ 1\r\nM 0,0\r\nD 1920,0\r\nD 1920,1920\r\nM 100,200\r\nPHi\r\nJ 0\r\n\x1b.)",
+    "lines": b"IN;SP2;PU0,0;PD100,0,100,100;PR;PD-50,0 0,-50;PA;PU;PD;PU;pa 5 5 pd 6 6",
+    "encoded": b"IN;PE:" + pe(3) + b"<=" + pe(100) + pe(200) + pe(50) + pe(-25) + b">" + pe(3) + pe(9) + pe(9)
+               + b";PE7<" + pe(-1000, True) + pe(77, True) + pe(5, True) + pe(5, True) + b";",
+    "scaling": b"IN;IP100,100,5100,3100;SC0,10,0,10;PA1,1;PD9,9;SC0,10,0,10,1,20,80;PA5,5;CI2;"
+               b"SC0,2,0,3,2;PR1,1;IP;SC;RO90;PA0,0;PD100,100;RO180;PS20000,10000;PD0,0;",
+    "curves": b"IN;PA500,500;CI100;CI-50,10;AA600,500,90;PD;AR0,100,-180,2;EA900,900;ER-100,-100;"
+              b"RA700,700;RR50,50;EW100,0,270;WG80,45,90,15;",
+    "polygons": b"IN;PA0,0;PM0;PD100,0,100,100;PM1;PU20,20;PD40,20,40,40;CI10;PM2;FP;EP;FP1;"
+                b"FT3,10,30;RA50,50;FT4,5;RR-20,-20;FT10;FT;IW0,0,60,60;PD200,200;IW;",
+    "linetypes": b"IN;LT1;PA0,0;PD500,0;LT2,2;PD500,500;LT-3,1,1;PD0,500;LT4;PD0,0;LT5;LT6;LT7;LT8;LT0;PD5,5;LT;",
+    "labels": b"IN;SI0.5,0.8;DI0,1;LO5;PA100,100;LBHello\r\nworld\x03DT*,0;SR;DR1,1;LBx*DT;LO11;CP2,1;CP;"
+              b"LBend\x03WDignored\x03SM*;CO\"comment\";PC1,0,128,255;SP1;PG;PA1,1;PD2,2;",
+    "skipped": b"\x1b%-1B\x1b.B\x1b&l1O\x1bEVS10;FS2;ZZ1,2;XY\"a;b\";BP1,\"n\";DF;PD1,1;",
+    "dxy-all": b"H\nJ2\nL3\nB40\nM10,10\nD20,10,20,20\nI5,5\nR0,10,10,0\nS5\nQ1\nPtext\nC0,0,50,0,270,10\n^X\nT1,2\n",
+}
+
+
 def font(glyphs, top, bottom, fixw):
     body = b"".join(struct.pack("<h", len(g)) + g for g in glyphs)
     pairs = sum(len(g) for g in glyphs) // 2
@@ -222,6 +258,11 @@ def main():
         f.write(two)
     with open(os.path.join(fonts, "twoglyphs-cut"), "wb") as f:
         f.write(two[:len(two) - 3])
+    plots = os.path.join(here, "corpus", "plotfile_fuzz")
+    os.makedirs(plots, exist_ok=True)
+    for name, data in PLOT_SEEDS.items():
+        with open(os.path.join(plots, name), "wb") as f:
+            f.write(data)
     with open(os.path.join(sys.argv[1], "share", "kalto", "fonts", "futura.l"), "rb") as src:
         with open(os.path.join(fonts, "futura.l"), "wb") as f:
             f.write(src.read())

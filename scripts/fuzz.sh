@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of a fuzzing build for the given number of seconds,
-# both at once (one per core), on a working copy of its seed corpus and
+# all at once (sharing the cores), on a working copy of its seed corpus and
 # regression cases inside the build folder, so the committed corpus stays as
 # it is. Fails when a target finds something; the input that shows it is
 # left in BUILD/fuzz-findings/TARGET/. With SEED, libFuzzer's random choices
@@ -12,10 +12,11 @@ build=$1
 seconds=$2
 seed=${3:+-seed=$3}
 cd "$(dirname "$0")/.."
-targets="fontfile_fuzz api_fuzz"
+targets="fontfile_fuzz api_fuzz plotfile_fuzz"
 # Longest input of each target: a font file may be large; a call sequence
-# hits the call limit well before this.
-declare -A maxlen=([fontfile_fuzz]=16384 [api_fuzz]=8192)
+# hits the call limit well before this; a plot file's work grows with its
+# length (a few bytes can ask for a circle of 720 chords).
+declare -A maxlen=([fontfile_fuzz]=16384 [api_fuzz]=8192 [plotfile_fuzz]=4096)
 
 pids=""
 for t in $targets; do

@@ -233,9 +233,14 @@ constexpr PaperSize papera2 = {13440, 18734, 13000};
 constexpr PaperSize papera3 = {10560, 14720, 10000};
 constexpr PaperSize papera4 = {7320, 10200, 7721};
 
+// A plotter unit is 0.025 mm; the start scales P plotter units to `size`
+// device units.
+constexpr double PLOTTERUNITMM = 0.025;
+
 int hpglpaper(const PaperSize &p) {
   devstate.sizex = devstate.sizey = devstate.sizesy = p.size;
   devstate.sizesx = p.sizesx;
+  devstate.unitmm = static_cast<float>(PLOTTERUNITMM * p.scalep / p.size);
   return hpglstart(0, p.scalep, 0, p.scalep);
 }
 
@@ -244,11 +249,15 @@ int hpgla2init() { return hpglpaper(papera2); }
 int hpgla3init() { return hpglpaper(papera3); }
 int hpgla4init() { return hpglpaper(papera4); }
 
+// The DXY command set steps by 0.1 mm.
+constexpr float DXYUNITMM = 0.1f;
+
 // The DXY plotter has no colour planes: depth keeps whatever it was.
 int dxyinit() {
   sinktakeoutput(plot.sink);
   devstate.sizex = devstate.sizey = devstate.sizesy = 1920;
   devstate.sizesx = 2668;
+  devstate.unitmm = DXYUNITMM;
   usecommands(dxycmds);
   plot.lastpenx = plot.lastpeny = DXYNOPEN;
   writecmd(plot.cmdset->cmdstart);

@@ -56,6 +56,7 @@ int pagestart(const PageFormat &format) {
   devstate.sizesx = PAGEWIDTH;
   devstate.sizesy = PAGEHEIGHT;
   devstate.sizex = devstate.sizey = PAGEHEIGHT;
+  devstate.unitmm = 1.0f / PAGEUNITSPERMM;
   sinktakeoutput(page.out);
   format.begin(page.out);
   return 1;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layers' one-way dependencies, checked on the sources' includes: each
 # folder may include its own headers and those of the folders listed for it,
-# and nothing else of the library. The drawing core and the file drivers
-# include nothing of shell/, platform/ or raster/; X11, libpng and FreeType
+# and nothing else of the library. The drawing core, the file drivers and
+# the plot-file readers include nothing of shell/, platform/ or raster/; X11, libpng and FreeType
 # headers are included in one place each.
 #   layers_test.sh SOURCE_DIR
 set -u
@@ -32,6 +32,8 @@ declare -A may=(
   [platform]="core/fatal.h raster/"
   [drivers/window]="core/ drivers/canvas/ drivers/colormap/ shell/ platform/ raster/"
   [shell]="kalto.h core/fatal.h drivers/window/ platform/"
+  [readers]="$drawingcore"
+  [tools/kaltoplot]="kalto.h"
   [examples]="kalto.h"
   [demo]="kalto.h"
 )
@@ -59,7 +61,8 @@ for header in "${!foreign[@]}"; do
   while IFS=: read -r file _; do
     case "$file" in "${foreign[$header]}"*) ;; *) echo "FAIL: $file includes <$header>"; fail=1 ;; esac
   done < <(grep -rln --include='*.cpp' --include='*.h' "#include <$header" \
-             core transform lines polygons text hidden fonts drivers raster shell platform examples demo | sed 's/$/:/')
+             core transform lines polygons text hidden fonts drivers raster shell platform readers tools examples \
+             demo | sed 's/$/:/')
 done
 [ $fail = 0 ] && echo "the layers include only what they may"
 exit $fail

@@ -542,4 +542,101 @@ TEST_F(HostileFonts, WhatIsNoFontFileIsRefused) {
   EXPECT_EQ(fontcharcount(), 4);
 }
 
+// ------------------------------------------------------------------------
+// Plot files: every byte is outside input. What cannot be read stops the
+// reading with the file, the byte and the reason; what came before is drawn;
+// nothing crashes, overruns, grows without bound or hangs.
+// ------------------------------------------------------------------------
+
+struct PlotFileCase {
+  const char *name;
+  std::function<std::string()> bytes;
+  std::string error;  // after "FILE: "; empty: read whole
+};
+std::ostream &operator<<(std::ostream &os, const PlotFileCase &c) { return os << c.name; }
+
+class HostilePlotFile : public ::testing::TestWithParam<PlotFileCase> {};
+
+// Random bytes from a fixed seed.
+std::string junk(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (char &c : s) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
+  return s;
+}
+
+TEST_P(HostilePlotFile, EndsWithItsMessage) {
+  const std::string path = temppath("hostile") + ".plt";
+  writefile(path, GetParam().bytes());
+  for (const int flags : {0, static_cast<int>(PLOTOPTIMIZE), static_cast<int>(PLOTTRUESIZE)}) {
+    voutput("/dev/null");
+    vstart("svg");
+    const int whole = plotfile(path.c_str(), flags);
+    vexit();
+    const std::string &error = GetParam().error;
+    EXPECT_EQ(whole, error.empty() ? 1 : 0) << flags;
+    EXPECT_EQ(std::string(ploterror()), error.empty() ? "" : path + ": " + error) << flags;
+  }
+  std::remove(path.c_str());
+}
+
+const PlotFileCase plotfiles[] = {
+    {"truncatednumber", [] { return std::string("PA10,20;PD30,"); }, "byte 11: an x coordinate without its y"},
+    {"truncatedsign", [] { return std::string("PA10,20;PD30,-"); }, "byte 14: a number without digits"},
+    {"truncatedencodedpolyline", [] { return std::string("PE<=\x7e\x7e"); }, "byte 5: a number cut short in PE"},
+    {"hugenumber", [] { return "PA1" + std::string(400, '0') + ",0;"; }, "byte 3: a number out of range"},
+    {"largestnumbers", [] { return std::string("PA-1073741824,1073741824;PD1073741824,-1073741824;"); }, ""},
+    {"scaledtoinfinity", [] { return std::string("IP0,0,1000000000,1;SC0,0.0000000001,0,1;PA1000000000,0;"); },
+     "byte 43: a coordinate out of range"},
+    // "na" is an unknown command; "n," then cannot be one.
+    {"nonfinitetext", [] { return std::string("PA nan,inf;"); }, "byte 6: a command name of one letter"},
+    {"exponent", [] { return std::string("PA1e308,0;"); }, "byte 3: an x coordinate without its y"},
+    {"badencodedcharacters", [] { return std::string("PE\xbf\x20\x21;"); }, "byte 5: a character PE cannot hold: '!'"},
+    {"binaryjunk", [] { return junk(1 << 20, 7); }, "byte 1: 0x98 where a command was expected"},
+    {"junkafteradrawing", [] { return "PA0,0;PD100,100;" + junk(4096, 3); }, "byte 17: 0x8a where a command was expected"},
+    {"nulbytes", [] { return std::string(100000, '\0'); }, ""},
+    {"circlesandarcswithsmallestchords", [] { return std::string("CI100,0;CI-5,0.0001;AA0,0,1000000000,0.000000001;"); }, ""},
+    {"dashesfinerthanaunit", [] { return std::string("LT2,0.0000001;PD0,0,1000000000,1000000000;"); }, ""},
+};
+INSTANTIATE_TEST_SUITE_P(PlotFiles, HostilePlotFile, ::testing::ValuesIn(plotfiles),
+                         [](const ::testing::TestParamInfo<PlotFileCase> &info) { return std::string(info.param.name); });
+
+TEST(HostilePlotFileSize, APolygonOfTooManyPointsIsRefused) {
+  std::string file = "PM0;PD";
+  for (int i = 0; i < 70000; i++) file += std::to_string(i % 1000) + "," + std::to_string(i % 777) + ",";
+  file += "0,0;PM2;FP;";
+  const std::string path = temppath("polygon") + ".plt";
+  writefile(path, file);
+  voutput("/dev/null");
+  vstart("svg");
+  EXPECT_EQ(plotfile(path.c_str(), 0), 0);
+  vexit();
+  const std::string error = ploterror();
+  EXPECT_NE(error.find(": a polygon of more than 65536 points"), std::string::npos) << error;
+  std::remove(path.c_str());
+}
+
+// A label of 100 MB that never ends is refused at its 65537th byte: the
+// reader holds no more of it than that, and stops there.
+TEST(HostilePlotFileSize, AnUnterminatedLabelOf100MegabytesStopsAtTheLimit) {
+  const std::string path = temppath("label") + ".plt";
+  {
+    FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("SP1;PA0,0;PD10,10;LB", f);
+    const std::string block(1 << 20, 'a');
+    for (int i = 0; i < 100; i++) std::fwrite(block.data(), 1, block.size(), f);
+    std::fclose(f);
+  }
+  rusage before, after;
+  getrusage(RUSAGE_SELF, &before);
+  voutput("/dev/null");
+  vstart("hpgla4");
+  EXPECT_EQ(plotfile(path.c_str(), 0), 0);
+  vexit();
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(std::string(ploterror()), path + ": byte 19: a label longer than 65536 bytes");
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024);  // KiB
+  std::remove(path.c_str());
+}
+
 }  // namespace
