@@ -85,9 +85,12 @@ FILE *outputstream(void);
  * "mswin" draws into a window of its own: a square of two thirds of the
  * screen width, or the size given to prefsize, in eight initial colours
  * (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white;
- * mapcolor sets entries 0..255). Closing the window ends the program with
- * status 0 at its next drawing call or key wait; a fatal error is shown in a
- * message box and ends it with status 1 once the box is closed.
+ * mapcolor sets entries 0..255). What is drawn reaches the screen at most
+ * one frame (16 ms) later while the program goes on calling the library, at
+ * once when it waits for a key, and when the device stops. Closing the
+ * window ends the program with status 0 at its next drawing call or key
+ * wait; a fatal error is shown in a message box and ends it with status 1
+ * once the box is closed.
  *
  * A window program may define kaltomain instead of main and link the
  * kaltomain library, whose main builds the argument vector as the

@@ -116,6 +116,8 @@ bool target(DC &dc, Target &t, Window **w) {
   if (dc.kind != DCKind::window) return false;
   Window *win = findwindow(dc.wnd);
   if (!win || win->surface.pixels.empty()) return false;
+  // What the window shows of its bitmap comes before anything drawn on it.
+  takebitmap(*win);
   t.surface = &win->surface;
   t.ox = 0;
   t.oy = win->menuh;
@@ -245,6 +247,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   if (!o) return FALSE;
   if (o->stock) return TRUE;
   if (o->selected > 0) return FALSE;
+  if (o->kind == ObjKind::bitmap) forgetbitmap(static_cast<HBITMAP>(obj));
   objects.remove(o);
   return TRUE;
 }
@@ -360,8 +363,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char *text, int count) {
   RECT cell{x, y, int(std::min<long long>((long long)x + textwidth(text, count), 1LL << 30)),
             y + fontmetrics().height};
   if (dc->bkmode == OPAQUE) raster::fill(t, cell, topixel(dc->bk));
-  raster::text(t, x, y, text, count, topixel(dc->text));
-  touched(w, t, cell);
+  touched(w, t, unite(cell, raster::text(t, x, y, text, count, topixel(dc->text))));
   return TRUE;
 }
 

@@ -13,6 +13,11 @@ const char *DisplayBackendName() {
   return b ? b->name : nullptr;
 }
 
+BOOL DisplaySharesMemory() {
+  const Backend *b = openedbackend();
+  return b && b->sharesmemory();
+}
+
 BOOL GetWindowScreenRect(HWND hwnd, RECT *rect) {
   Window *w = findwindow(hwnd);
   if (!w || !rect) return FALSE;
@@ -22,6 +27,7 @@ BOOL GetWindowScreenRect(HWND hwnd, RECT *rect) {
 
 COLORREF GetWindowPixel(HWND hwnd, int x, int y) {
   Window *w = findwindow(hwnd);
+  if (w) takebitmap(*w);
   if (!w || x < 0 || y < 0 || x >= w->surface.width || y >= w->surface.height) return CLR_INVALID;
   return tocolorref(w->surface.pixels[size_t(y) * w->surface.width + size_t(x)]);
 }
@@ -32,9 +38,16 @@ COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y) {
   return tocolorref(b->pixels[size_t(y) * b->width + size_t(x)]);
 }
 
-BOOL SaveWindowPNG(HWND hwnd, const char *path) {
+const raster::Surface *GetWindowSurface(HWND hwnd) {
   Window *w = findwindow(hwnd);
-  return w && raster::savepng(w->surface, path);
+  if (!w) return nullptr;
+  takebitmap(*w);
+  return &w->surface;
+}
+
+BOOL SaveWindowPNG(HWND hwnd, const char *path) {
+  const raster::Surface *s = GetWindowSurface(hwnd);
+  return s && raster::savepng(*s, path);
 }
 
 HWND GetActiveWindow() {

@@ -11,10 +11,17 @@ namespace kalto {
 // The display backend in use ("x11" or "memory"), opening one if needed;
 // null when none can be opened.
 const char *DisplayBackendName();
+// Whether the backend shows windows through memory it shares with the
+// display (MIT-SHM on X11); known once something was shown.
+BOOL DisplaySharesMemory();
 // The native window (menu bar and client area) on the screen.
 BOOL GetWindowScreenRect(HWND hwnd, RECT *rect);
 // A pixel of the native window (menu bar rows first); CLR_INVALID outside.
 COLORREF GetWindowPixel(HWND hwnd, int x, int y);
+// All of the native window's pixels (menu bar rows first), for comparing
+// whole pictures; null for a bad handle. Valid until the next call into the
+// layer.
+const raster::Surface *GetWindowSurface(HWND hwnd);
 // A pixel of a bitmap; CLR_INVALID outside or for a bad handle.
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // The native window's pixels as an 8-bit RGB PNG file.

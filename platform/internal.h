@@ -115,6 +115,47 @@ class HandleTable {
 };
 
 // ------------------------------------------------------------------------
+// Damage: the parts of a surface that changed, kept per band of DAMAGEBAND
+// rows as the union of what changed in that band. Changes far apart up and
+// down a window stay apart, one change costs a rectangle union per band it
+// crosses, and a lone rectangle comes back exactly as it went in.
+// ------------------------------------------------------------------------
+
+constexpr int DAMAGEBAND = 32;
+
+class Damage {
+ public:
+  // Room for a surface of that many rows; false without memory.
+  bool sizefor(int height);
+  // r must lie inside the surface the damage was sized for.
+  void add(const RECT &r);
+  bool empty() const { return !any_; }
+  // Calls each(rect) for the changed parts, bands with the same columns
+  // joined into one rectangle, and forgets them.
+  template <class Each>
+  void take(Each each) {
+    if (!any_) return;
+    any_ = false;
+    RECT run{0, 0, 0, 0};
+    for (RECT &band : bands_) {
+      if (!isempty(band) && !isempty(run) && band.left == run.left && band.right == run.right &&
+          band.top == run.bottom) {
+        run.bottom = band.bottom;
+      } else {
+        if (!isempty(run)) each(run);
+        run = band;
+      }
+      band = RECT{0, 0, 0, 0};
+    }
+    if (!isempty(run)) each(run);
+  }
+
+ private:
+  std::vector<RECT> bands_;
+  bool any_ = false;
+};
+
+// ------------------------------------------------------------------------
 // Windows
 // ------------------------------------------------------------------------
 
@@ -142,7 +183,9 @@ struct Window {
   bool erase = false;
   bool paintqueued = false;  // a WM_PAINT entry waits in the queue
   bool visible = false, iconic = false, enabled = true, shown = false;
-  RECT dirty{0, 0, 0, 0};  // surface part not yet presented
+  Damage dirty;            // surface parts not yet presented
+  HBITMAP shows = nullptr;  // the bitmap the client area shows (SetWindowBitmap)
+  Damage pending;          // client parts of that bitmap not yet taken
   bool native = false;     // the backend shows it
   int openpopup = -1;      // menu bar title drawn as open
   std::shared_ptr<DialogState> dialog;
@@ -155,6 +198,9 @@ Window *windowat(int index);
 int windowindex(const Window *w);
 HWND handleof(const Window *w);
 std::deque<Window *> livewindows();
+// Slots of the window table: windowat(0 .. windowslots() - 1) finds every
+// live window without building a list.
+int windowslots();
 // The window keys go to: the newest enabled visible window (a modal box
 // while one is open), else null.
 Window *activewindow();
@@ -164,11 +210,21 @@ Window *makewindow(Kind kind, WNDPROC proc, const char *title, HWND owner, int x
                    int y, int clientw, int clienth);
 void invalidate(Window &w, const RECT *r, bool erase);
 void markdirty(Window &w, const RECT &surfacerect);
+// The window takes the changed parts of the bitmap it shows. Everything that
+// shows, paints, draws on or reads a window's pixels calls this first, so
+// the copies wait for whoever looks and a frame's worth cost one.
+void takebitmap(Window &w);
+// Every window showing the bitmap takes its changes and stops showing it:
+// the bitmap is about to go.
+void forgetbitmap(HBITMAP bitmap);
 // Send the layer's pixels to the display: at once when force, otherwise only
 // if the last presentation is a frame old (drawing many small primitives
-// then costs one update per frame).
+// then costs one update per frame). Only what changed since the last
+// presentation is sent.
 void present(bool force);
 constexpr int FRAMEMS = 16;
+// Whether a frame has passed since the last presentation, at time now.
+bool framedue(DWORD now);
 
 // ------------------------------------------------------------------------
 // Messages
@@ -256,6 +312,9 @@ struct Backend {
   // Null while the display is there; once it has gone away (the X server
   // died or dropped the connection), the message that says so.
   const char *(*lost)();
+  // Whether it takes the pixels from memory it shares with the display
+  // (MIT-SHM on X11) rather than through the connection.
+  bool (*sharesmemory)();
 };
 extern const Backend x11backend;
 extern const Backend memorybackend;

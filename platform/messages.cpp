@@ -45,11 +45,29 @@ void pollinput() {
   }
 }
 
+// Looking for input can cost the backend system calls (X11 reads its
+// socket). A look at the queue, as the drain after every primitive makes,
+// asks the backend at most once every INPUTCHECKMS, so that it costs a
+// clock reading when nothing waits; input still arrives within a small
+// part of a frame.
+constexpr int INPUTCHECKMS = 1;
+DWORD lastinput = 0;
+bool inputonce = false;
+
+void pollinputat(DWORD now) {
+  if (inputonce && now - lastinput < DWORD(INPUTCHECKMS)) return;
+  inputonce = true;
+  lastinput = now;
+  pollinput();
+}
+
 // Every window with an invalid part has its paint entry; after a WM_PAINT
 // that did not validate, the window queues a new one at the tail.
 void requeuepaints() {
-  for (Window *w : livewindows())
-    if (!isempty(w->invalid) && !w->paintqueued) queuepaint(*w);
+  for (int i = 0; i < windowslots(); i++) {
+    Window *w = windowat(i);
+    if (w && !isempty(w->invalid) && !w->paintqueued) queuepaint(*w);
+  }
 }
 
 bool matches(const MSG &m, HWND hwnd, UINT first, UINT last) {
@@ -104,9 +122,10 @@ bool waitforinput() {
 }
 
 void prepare() {
-  pollinput();
+  const DWORD now = elapsedms();
+  pollinputat(now);
   requeuepaints();
-  present(false);
+  if (framedue(now)) present(true);
 }
 
 }  // namespace

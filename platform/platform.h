@@ -275,6 +275,20 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // deleted; a context it is selected into sees the changes at once.
 raster::Surface *GetBitmapSurface(HBITMAP bitmap);
 
+// A window can show a bitmap in its client area, the bitmap's pixel (x, y)
+// at client pixel (x, y): for a back buffer that a program draws into and
+// wants seen as it changes. After drawing, the program names the part of the
+// bitmap it changed with WindowBitmapChanged. The window takes those pixels
+// as the bitmap holds them when anything next shows, paints, draws on or
+// reads the window, so however many primitives a frame holds, their copies
+// cost one. A null bitmap stops the showing (the changes named so far are
+// taken first), as does deleting the bitmap. FALSE for a bad handle.
+BOOL SetWindowBitmap(HWND hwnd, HBITMAP bitmap);
+BOOL WindowBitmapChanged(HWND hwnd, const RECT *rect);
+// Finish the work held back for the frame: every window takes its bitmap's
+// changes and the display shows every window as it is now.
+BOOL GdiFlush();
+
 constexpr int PS_SOLID = 0, PS_NULL = 5;
 HPEN CreatePen(int style, int width, COLORREF color);  // one pixel wide
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -51,6 +51,8 @@ int windowindex(const Window *w) { return windows.indexof(w); }
 HWND handleof(const Window *w) { return static_cast<HWND>(windows.handle(w)); }
 POINT pointerpos() { return input.pointer; }
 
+int windowslots() { return int(windows.size()); }
+
 std::deque<Window *> livewindows() {
   std::deque<Window *> all;
   for (size_t i = 0; i < windows.size(); i++)
@@ -79,6 +81,10 @@ Window *makewindow(Kind kind, WNDPROC proc, const char *title, HWND owner, int x
   try {
     w->title = title ? title : "";
   } catch (const std::bad_alloc &) {
+    windows.remove(w);
+    return nullptr;
+  }
+  if (!w->dirty.sizefor(s.height) || !w->pending.sizefor(s.height - menuh)) {
     windows.remove(w);
     return nullptr;
   }
@@ -115,22 +121,78 @@ void invalidate(Window &w, const RECT *r, bool erase) {
   if (!w.paintqueued) queuepaint(w);
 }
 
+bool Damage::sizefor(int height) {
+  try {
+    bands_.assign(size_t(std::max(height, 0) + DAMAGEBAND - 1) / DAMAGEBAND, RECT{0, 0, 0, 0});
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  any_ = false;
+  return true;
+}
+
+void Damage::add(const RECT &r) {
+  if (isempty(r)) return;
+  const int last = std::min((r.bottom - 1) / DAMAGEBAND, int(bands_.size()) - 1);
+  for (int b = r.top / DAMAGEBAND; b <= last; b++) {
+    RECT &band = bands_[size_t(b)];
+    const RECT part{r.left, std::max(r.top, b * DAMAGEBAND), r.right, std::min(r.bottom, (b + 1) * DAMAGEBAND)};
+    if (isempty(band)) {
+      band = part;
+      continue;
+    }
+    band.left = std::min(band.left, part.left);
+    band.top = std::min(band.top, part.top);
+    band.right = std::max(band.right, part.right);
+    band.bottom = std::max(band.bottom, part.bottom);
+  }
+  any_ = true;
+}
+
 void markdirty(Window &w, const RECT &r) {
-  w.dirty = unite(w.dirty, intersect(r, RECT{0, 0, w.surface.width, w.surface.height}));
+  w.dirty.add(intersect(r, RECT{0, 0, w.surface.width, w.surface.height}));
   present(false);
 }
+
+void takebitmap(Window &w) {
+  if (w.pending.empty()) return;
+  const Surface *from = bitmapsurface(w.shows);
+  const Target client{&w.surface, 0, w.menuh, RECT{0, w.menuh, w.clientw, w.menuh + w.clienth}};
+  w.pending.take([&](const RECT &r) {
+    if (!from) return;
+    raster::copy(client, r.left, r.top, r.right - r.left, r.bottom - r.top, *from, r.left, r.top);
+    // Only what the bitmap held changed.
+    const RECT held = intersect(r, RECT{0, 0, from->width, from->height});
+    w.dirty.add(RECT{held.left, held.top + w.menuh, held.right, held.bottom + w.menuh});
+  });
+}
+
+void forgetbitmap(HBITMAP bitmap) {
+  for (int i = 0; i < windowslots(); i++) {
+    Window *w = windowat(i);
+    if (!w || w->shows != bitmap) continue;
+    takebitmap(*w);
+    w->shows = nullptr;
+  }
+}
+
+bool framedue(DWORD now) { return !presentedonce || now - lastpresent >= DWORD(FRAMEMS); }
 
 void present(bool force) {
   const Backend *b = openedbackend();
   if (!b) return;
   DWORD now = elapsedms();
-  if (!force && presentedonce && now - lastpresent < DWORD(FRAMEMS)) return;
+  if (!force && !framedue(now)) return;
   bool any = false;
-  for (Window *w : livewindows()) {
-    if (!w->native || !w->visible || w->iconic || isempty(w->dirty)) continue;
-    b->present(windowindex(w), w->surface, w->dirty);
-    w->dirty = RECT{0, 0, 0, 0};
-    any = true;
+  for (int i = 0; i < windowslots(); i++) {
+    Window *w = windowat(i);
+    if (!w || !w->native || !w->visible || w->iconic) continue;
+    takebitmap(*w);
+    const int index = windowindex(w);
+    w->dirty.take([&](const RECT &r) {
+      b->present(index, w->surface, r);
+      any = true;
+    });
   }
   if (any) b->flush();
   lastpresent = now;
@@ -346,7 +408,7 @@ BOOL ShowWindow(HWND hwnd, int how) {
     w->shown = true;
     invalidate(*w, nullptr, true);
   }
-  w->dirty = RECT{0, 0, w->surface.width, w->surface.height};
+  w->dirty.add(RECT{0, 0, w->surface.width, w->surface.height});
   if (b) b->show(index, minimise ? Show::minimised : Show::normal);
   if (changed && w->proc)
     w->proc(hwnd, WM_ACTIVATE, minimise ? WA_INACTIVE : WA_ACTIVE, MAKELPARAM(0, minimise ? 1 : 0));
@@ -432,5 +494,25 @@ HDC GetDC(HWND hwnd) {
 int ReleaseDC(HWND, HDC hdc) { return releasedc(hdc) ? 1 : 0; }
 
 HWND GetDesktopWindow() { return nullptr; }
+
+BOOL SetWindowBitmap(HWND hwnd, HBITMAP bitmap) {
+  Window *w = findwindow(hwnd);
+  if (!w || (bitmap && !bitmapsurface(bitmap))) return FALSE;
+  takebitmap(*w);
+  w->shows = bitmap;
+  return TRUE;
+}
+
+BOOL WindowBitmapChanged(HWND hwnd, const RECT *rect) {
+  Window *w = findwindow(hwnd);
+  if (!w || !rect) return FALSE;
+  if (w->shows) w->pending.add(intersect(*rect, RECT{0, 0, w->clientw, w->clienth}));
+  return TRUE;
+}
+
+BOOL GdiFlush() {
+  present(true);
+  return TRUE;
+}
 
 }  // namespace kalto

@@ -106,18 +106,28 @@ int textwidth(const char *s, int n) {
   return w;
 }
 
-void text(const Target &t, int x, int y, const char *s, int n, uint32_t px) {
+Rect text(const Target &t, int x, int y, const char *s, int n, uint32_t px) {
   const Font &f = get();
-  if (!f.loaded || !t.surface) return;
+  Rect ink{0, 0, 0, 0};
+  if (!f.loaded || !t.surface) return ink;
+  const long long baseline = (long long)y + f.metrics.ascent;
   long long pen = x;
   for (int i = 0; i < n; i++) {
     const Glyph &g = f.glyphs[(unsigned char)s[i]];
     // Past the right edge nothing more can show: stop instead of walking a
     // long string to its end.
     if (pen - t.ox > (long long)t.surface->width + MAXSIDE) break;
-    drawglyph(t, g, int(pen), y + f.metrics.ascent, px);
+    drawglyph(t, g, int(pen), int(baseline), px);
+    if (g.width > 0 && g.rows > 0) {
+      // Bearings can put a glyph's pixels outside its cell. Positions this
+      // far out change nothing, so they are held within int.
+      auto held = [](long long v) { return int(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+      const long long left = pen + g.left, top = baseline - g.top;
+      ink = unite(ink, Rect{held(left), held(top), held(left + g.width), held(top + g.rows)});
+    }
     pen += g.advance;
   }
+  return ink;
 }
 
 }  // namespace kalto::raster

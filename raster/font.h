@@ -24,8 +24,9 @@ int charwidth(unsigned char c);
 int textwidth(const char *s, int n);
 
 // n characters of s with their cell's top left corner at logical (x, y);
-// only glyph pixels change.
-void text(const Target &t, int x, int y, const char *s, int n, uint32_t px);
+// only glyph pixels change. Returns the logical rectangle around every glyph
+// (empty when nothing has pixels): bearings can take it beyond the cells.
+Rect text(const Target &t, int x, int y, const char *s, int n, uint32_t px);
 
 }  // namespace kalto::raster
 

@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the one line to run.
 set -eu
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
-  libgmp-dev libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core hershey-fonts-data
+  libgmp-dev libx11-dev libxext-dev libpng-dev libfreetype-dev fonts-dejavu-core hershey-fonts-data
   libpolyclipping-dev xvfb xdotool hp2xx libplot-dev librsvg2-bin ghostscript libxml2-utils
   python3 python3-numpy python3-venv python3-setuptools"
 

@@ -122,12 +122,17 @@ BOOL ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int drainmessages() {
+  // With nothing waiting, the marker would be the first message taken and
+  // the drain would end at once: skip both, so that the drain after every
+  // primitive costs a look at the queue. A destroyed window takes no marker
+  // and is left to the full drain below.
+  MSG m;
+  if ((!mainwindow() || IsWindow(mainwindow())) && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return 0;
   // Posted messages come back in the order they were posted, so everything
   // waiting before the marker (an error report included) is dispatched by
   // the time the marker is taken. Without a window the marker goes to the
   // application's own queue.
   bool markerposted = PostMessage(mainwindow(), DRAINMARKER, 0, 0) != FALSE;
-  MSG m;
   for (;;) {
     if (!GetMessage(&m, nullptr, 0, 0)) {
       // While minimised a quit is passed on and the drain goes on to its

@@ -40,6 +40,15 @@ static const double TEXTSIZE = 0.02;
 /* Side of the window of the window workload, in pixels. */
 enum { WINDOWSIDE = 500 };
 
+/* Where the window device puts a coordinate of -1 .. 1 on that window: the
+ * full viewport spans WINDOWSIDE - 1 pixels; the coordinate is a 32-bit
+ * float, and a half is added before truncating. Rows count downwards:
+ * row = WINDOWSIDE - 1 - windowpixel(y). */
+static inline int windowpixel(double v) {
+  const double half = (WINDOWSIDE - 1) / 2.0;
+  return (int)((double)(float)v * half + half + 0.5);
+}
+
 /* The hidden-line workload's view of both meshes: perspective(MESHFOV, 1,
  * MESHNEAR, MESHFAR), then polarview(MESHDISTANCE, MESHAZIMUTH,
  * MESHINCIDENCE, 0). */

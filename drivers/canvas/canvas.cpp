@@ -63,8 +63,8 @@ void canvasfillrect(raster::Surface &s, uint32_t color, const raster::Rect &pixe
   raster::fill(raster::whole(s), pixels, color);
 }
 
-void canvastext(raster::Surface &s, uint32_t color, const char *text, int count) {
-  raster::text(raster::whole(s), devstate.cpvx, canvasrow(devstate.cpvy), text, count, color);
+raster::Rect canvastext(raster::Surface &s, uint32_t color, const char *text, int count) {
+  return raster::text(raster::whole(s), devstate.cpvx, canvasrow(devstate.cpvy), text, count, color);
 }
 
 }  // namespace kalto

@@ -32,8 +32,8 @@ raster::Rect canvasfill(raster::Surface &s, uint32_t color, int n, const int16_t
 void canvasfillrect(raster::Surface &s, uint32_t color, const raster::Rect &pixels);
 // Text in the window font with the top left corner of its first character
 // cell at the device pen position, so that it hangs below the point; only
-// glyph pixels change.
-void canvastext(raster::Surface &s, uint32_t color, const char *text, int count);
+// glyph pixels change, and the rectangle around them comes back.
+raster::Rect canvastext(raster::Surface &s, uint32_t color, const char *text, int count);
 
 }  // namespace kalto
 

@@ -1,9 +1,11 @@
 // The window device "mswin". Everything is drawn with the raster module into
-// an off-screen bitmap of the window's size (the back buffer), and each
-// primitive then copies the rectangle it touched to the window, so the
-// window can be repainted from the bitmap at any time. Every operation ends
-// by draining the message queue, which keeps the window painted and its menu
-// usable while the application draws.
+// an off-screen bitmap of the window's size (the back buffer), which the
+// window shows: each primitive names the rectangle it touched, and the
+// window takes those pixels from the bitmap before anything shows or reads
+// it, so the window shows the buffer wherever a primitive touched it while a
+// frame's primitives cost one copy. A repaint copies from the same bitmap.
+// Every operation ends by draining the message queue, which keeps the window
+// painted and its menu usable while the application draws.
 #include "drivers/window/window.h"
 
 #include <cstring>
@@ -49,15 +51,16 @@ void withdrawquit() {
 
 // The back buffer is selected into the memory context only while it is
 // copied, so a paint dispatched by the drain always finds it free.
-void copytowindow(int x, int y, int width, int height) {
+void copytowindow(const RECT &r) {
   HGDIOBJ kept = SelectObject(win.memdc, win.backbitmap);
   HDC dc = GetDC(win.window);
-  BitBlt(dc, x, y, width, height, win.memdc, x, y, SRCCOPY);
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, win.memdc, r.left, r.top, SRCCOPY);
   ReleaseDC(win.window, dc);
   SelectObject(win.memdc, kept);
 }
 
-void copytowindow(const RECT &r) { copytowindow(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+// A primitive touched these pixels of the back buffer: the window shows them.
+void showtouched(const RECT &r) { WindowBitmapChanged(win.window, &r); }
 
 int wininit() {
   int prefx, prefy, prefwidth, prefheight;
@@ -117,7 +120,7 @@ int wininit() {
   win.backbitmap = CreateCompatibleBitmap(dc, devstate.sizesx, devstate.sizesy);
   win.back = GetBitmapSurface(win.backbitmap);
   ReleaseDC(win.window, dc);
-  if (!win.memdc || !win.back) {
+  if (!win.memdc || !win.back || !SetWindowBitmap(win.window, win.backbitmap)) {
     releasebackbuffer();
     return 0;
   }
@@ -128,8 +131,10 @@ int wininit() {
 }
 
 // Stopping the device only asks the application's loop to end; the window
-// and its buffer stay until the process ends.
+// and its buffer stay until the process ends. Whatever the last frame held
+// is shown now: nothing may draw or wait on this window again.
 int winexit() {
+  GdiFlush();
   PostQuitMessage(0);
   win.quitposted = true;
   drainmessages();
@@ -140,19 +145,19 @@ int winclear() {
   RECT r;
   GetClientRect(win.window, &r);
   canvasfillrect(*win.back, canvascolor(win.colors), r);
-  copytowindow(r);
+  showtouched(r);
   drainmessages();
   return 0;
 }
 
 int windraw(int x, int y) {
-  copytowindow(canvasline(*win.back, canvascolor(win.colors), x, y));
+  showtouched(canvasline(*win.back, canvascolor(win.colors), x, y));
   drainmessages();
   return 0;
 }
 
 int winfill(int n, const int16_t *xs, const int16_t *ys) {
-  if (n >= 1) copytowindow(canvasfill(*win.back, canvascolor(win.colors), n, xs, ys));
+  if (n >= 1) showtouched(canvasfill(*win.back, canvascolor(win.colors), n, xs, ys));
   drainmessages();
   return 0;
 }
@@ -169,10 +174,12 @@ int winmapcolor(int index, int r, int g, int b) {
 }
 
 void drawtext(const char *s, int count) {
-  canvastext(*win.back, canvascolor(win.colors), s, count);
+  const RECT ink = canvastext(*win.back, canvascolor(win.colors), s, count);
   // No window is wider than MAXSURFACESIDE cells, so the width stays in range.
   int cells = count < MAXSURFACESIDE ? count : MAXSURFACESIDE;
-  copytowindow(devstate.cpvx, canvasrow(devstate.cpvy), cells * win.charwidth, win.charheight);
+  const int left = devstate.cpvx, top = canvasrow(devstate.cpvy);
+  // The cells, and the glyph pixels that bearings put outside them.
+  showtouched(unite(RECT{left, top, left + cells * win.charwidth, top + win.charheight}, ink));
   drainmessages();
 }
 
@@ -200,8 +207,9 @@ int winlocator(int *x, int *y) {
   return shell.leftdown + 2 * shell.rightdown + 4 * shell.middledown;
 }
 
-// Every primitive is on the screen as soon as it is drawn: nothing to sync
-// and no buffers to swap, so those slots stay drivernop.
+// Every primitive is in the window as soon as it is drawn, and on the
+// screen within a frame and at every wait: nothing to sync and no buffers
+// to swap, so those slots stay drivernop.
 constexpr DriverEntry makemswinentry() {
   DriverEntry e = nopentry("mswin");
   e.Dchar = winchar;

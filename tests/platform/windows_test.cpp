@@ -1,5 +1,8 @@
 // Windows on the memory display: geometry, painting from a memory bitmap,
 // and pointer, minimise, restore and close injection.
+#include <chrono>
+
+#include "platform/internal.h"
 #include "tests/support/layer.h"
 
 namespace kaltotest {
@@ -254,6 +257,89 @@ TEST_F(Windows, TheDisplayShowsTheLatestPixelsWheneverTheProgramWaits) {
   for (int y = 0; y < s.bottom - s.top; y++)
     for (int x = 0; x < s.right - s.left; x++)
       ASSERT_EQ(memorydisplay::shownpixel(w, x, y), GetWindowPixel(w, x, y)) << x << "," << y;
+}
+
+// A window showing a bitmap, as the window device's shows its back buffer:
+// what the program names as changed is there whenever anything looks, in
+// order with what is drawn on the window; what it does not name is not; and
+// the showing ends with the bitmap.
+TEST_F(Windows, AWindowShowsThePartsOfItsBitmapNamedAsChanged) {
+  HWND w = makewindow(80, 60);
+  dispatchall();
+  HDC wdc = GetDC(w);
+  HBITMAP bitmap = CreateCompatibleBitmap(wdc, 80, 60), another = CreateCompatibleBitmap(wdc, 80, 60);
+  ASSERT_TRUE(SetWindowBitmap(w, bitmap));
+  const raster::Target pixels = raster::whole(*GetBitmapSurface(bitmap));
+  const uint32_t red = raster::pixelof(255, 0, 0), blue = raster::pixelof(0, 0, 255);
+  const RECT named{10, 10, 20, 20}, corner{0, 0, 5, 5};
+  raster::fill(pixels, named, red);
+  raster::fill(pixels, RECT{40, 10, 50, 20}, red);  // never named
+  ASSERT_TRUE(WindowBitmapChanged(w, &named));
+  EXPECT_EQ(GetWindowPixel(w, 15, MENUHEIGHT + 15), RGB(255, 0, 0));
+  EXPECT_EQ(GetWindowPixel(w, 45, MENUHEIGHT + 15), RGB(0, 0, 0));
+  // Drawn on the window after the change was named: the drawing stays on top.
+  raster::fill(pixels, named, blue);
+  WindowBitmapChanged(w, &named);
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  const RECT half{10, 10, 15, 20};
+  FillRect(wdc, &half, white);
+  EXPECT_EQ(GetWindowPixel(w, 12, MENUHEIGHT + 15), RGB(255, 255, 255));
+  EXPECT_EQ(GetWindowPixel(w, 17, MENUHEIGHT + 15), RGB(0, 0, 255));
+  ReleaseDC(w, wdc);
+  // Deleting the bitmap takes what was named first; then nothing is shown.
+  raster::fill(pixels, corner, blue);
+  WindowBitmapChanged(w, &corner);
+  ASSERT_TRUE(DeleteObject(bitmap));
+  EXPECT_EQ(GetWindowPixel(w, 2, MENUHEIGHT + 2), RGB(0, 0, 255));
+  EXPECT_TRUE(WindowBitmapChanged(w, &corner));
+  EXPECT_FALSE(SetWindowBitmap(w, bitmap));  // gone
+  // A null bitmap ends the showing too, after taking what was named.
+  ASSERT_TRUE(SetWindowBitmap(w, another));
+  raster::fill(raster::whole(*GetBitmapSurface(another)), corner, red);
+  WindowBitmapChanged(w, &corner);
+  ASSERT_TRUE(SetWindowBitmap(w, nullptr));
+  EXPECT_EQ(GetWindowPixel(w, 2, MENUHEIGHT + 2), RGB(255, 0, 0));
+  DestroyWindow(w);
+  EXPECT_FALSE(SetWindowBitmap(w, another));
+  EXPECT_FALSE(WindowBitmapChanged(w, &corner));
+  DeleteObject(another);
+}
+
+// Presentations carry only what changed since the last one, changes far
+// apart kept apart; there is at most one a frame however much is drawn; and
+// GdiFlush presents at once.
+TEST_F(Windows, PresentationsCarryOnlyWhatChangedAtMostOnceAFrame) {
+  HWND w = makewindow(300, 300);
+  dispatchall();
+  GdiFlush();
+  const long long before = memorydisplay::presentedpixels();
+  HDC dc = GetDC(w);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT top{5, 5, 15, 8}, bottom{250, 280, 260, 290};
+  FillRect(dc, &top, red);
+  FillRect(dc, &bottom, red);
+  GdiFlush();
+  EXPECT_EQ(memorydisplay::presentedpixels() - before, 10 * 3 + 10 * 10);
+  EXPECT_EQ(memorydisplay::shownpixel(w, 10, MENUHEIGHT + 6), RGB(255, 0, 0));
+  EXPECT_EQ(memorydisplay::shownpixel(w, 255, MENUHEIGHT + 285), RGB(255, 0, 0));
+
+  using clock = std::chrono::steady_clock;
+  const int presents = memorydisplay::presentcount();
+  const clock::time_point start = clock::now();
+  constexpr auto LOOP = std::chrono::milliseconds(80);
+  MSG m;
+  for (int i = 0; clock::now() - start < LOOP; i++) {
+    const RECT dot{i % 300, i / 300 % 300, i % 300 + 1, i / 300 % 300 + 1};
+    FillRect(dc, &dot, red);
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  const long long elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
+  const int made = memorydisplay::presentcount() - presents;
+  EXPECT_GE(made, 1);
+  EXPECT_LE(made, elapsed / layer::FRAMEMS + 1);
+  ReleaseDC(w, dc);
+  DeleteObject(red);
 }
 
 TEST_F(Windows, StaleWindowHandlesAreRefused) {

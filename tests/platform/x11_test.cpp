@@ -22,6 +22,7 @@ namespace kaltotest {
 namespace {
 
 const std::string demo = LAYERDEMO;
+const std::string scene = WINDOWSCENE;
 constexpr int MENUROWS = 21;  // the layer's MENUHEIGHT
 constexpr int WIDTH = 300, HEIGHT = 200;
 
@@ -32,13 +33,17 @@ long long millis() {
 
 class RealWindow : public ::testing::Test {
  protected:
+  // What the server offers beyond the usual.
+  virtual std::vector<std::string> serveroptions() const { return {}; }
   void SetUp() override {
     xvfb = onpath("Xvfb");
     xdotool = onpath("xdotool");
     if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     // Xvfb takes a display number nobody holds (stale locks of dead servers
     // included) and prints it once it accepts connections.
-    server = spawn({xvfb, "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
+    std::vector<std::string> args{xvfb, "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+    for (const std::string &option : serveroptions()) args.push_back(option);
+    server = spawn(args, {});
     std::string line;
     ASSERT_TRUE(readline(server, &line)) << "no Xvfb could be started";
     display = ":" + std::to_string(std::atoi(line.c_str()));
@@ -85,6 +90,20 @@ class RealWindow : public ::testing::Test {
     XDestroyImage(img);
     return px;
   }
+  // The window's pixels once they are what was expected, or as they are at
+  // the deadline: a program presents just before it waits.
+  std::vector<uint32_t> grabwhenshown(::Window w, int width, int height, const std::vector<uint32_t> &expected) {
+    std::vector<uint32_t> seen;
+    for (long long end = millis() + DEADLINEMS; millis() < end;) {
+      seen = grab(w, width, height);
+      if (seen == expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return seen;
+  }
+  // The window device's random scene shows on the server as on the memory
+  // display; the program reports whether it used shared memory.
+  void expectscene(bool shared);
   std::string xvfb, xdotool, display;
   Child server, program;
   Display *dpy = nullptr;
@@ -114,19 +133,23 @@ std::vector<long> numbers(const std::string &line) {
   return v;
 }
 
-TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
-  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
-  // The memory display's picture of the same program, taken at its first wait.
+// The memory display's picture of a program, taken at its first wait.
+std::vector<uint32_t> memorypicture(const std::vector<std::string> &program, int *w, int *h) {
   char dir[] = "/tmp/kalto-x11-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  Child memory = spawn({demo, std::to_string(WIDTH), std::to_string(HEIGHT)},
-                       {{"KALTO_BACKEND", "memory"}, {"KALTO_SNAPSHOT_DIR", dir}});
-  ASSERT_EQ(finish(memory), 0);
+  if (!mkdtemp(dir)) return {};
+  Child memory = spawn(program, {{"KALTO_BACKEND", "memory"}, {"KALTO_SNAPSHOT_DIR", dir}});
+  const int status = finish(memory);
   std::string shot = std::string(dir) + "/kalto-0001.png";
-  int mw = 0, mh = 0;
-  std::vector<uint32_t> expected = readpngrgb(shot, &mw, &mh);
+  std::vector<uint32_t> picture = readpngrgb(shot, w, h);
   std::remove(shot.c_str());
   rmdir(dir);
+  return status == 0 ? picture : std::vector<uint32_t>();
+}
+
+TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
+  int mw = 0, mh = 0;
+  std::vector<uint32_t> expected = memorypicture({demo, std::to_string(WIDTH), std::to_string(HEIGHT)}, &mw, &mh);
   ASSERT_EQ(mw, WIDTH);
   ASSERT_EQ(mh, HEIGHT + MENUROWS);
 
@@ -187,12 +210,7 @@ TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
 
   // The screen shows what the memory display showed. The program presents
   // just before it waits, so look until it has or the deadline passes.
-  std::vector<uint32_t> seen;
-  for (long long end = millis() + DEADLINEMS; millis() < end;) {
-    seen = grab(w, WIDTH, HEIGHT + MENUROWS);
-    if (seen == expected) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  std::vector<uint32_t> seen = grabwhenshown(w, WIDTH, HEIGHT + MENUROWS, expected);
   ASSERT_EQ(seen.size(), expected.size());
   size_t differ = 0;
   for (size_t i = 0; i < seen.size(); i++) differ += seen[i] != expected[i];
@@ -214,6 +232,45 @@ TEST_F(RealWindow, DrawsAsTheMemoryDisplayDoesAndAnswersKeysClicksAndTheMenu) {
   EXPECT_TRUE(expectline(program, "destroy"));
   EXPECT_EQ(finish(program), 0);
 }
+
+void RealWindow::expectscene(bool shared) {
+  if (!SNAPSHOTS) GTEST_SKIP() << "this build has no PNG writer (KALTO_PNG off), so no snapshots";
+  constexpr int SCENEWIDTH = 320, SCENEHEIGHT = 240;
+  const std::vector<std::string> args{scene, std::to_string(SCENEWIDTH), std::to_string(SCENEHEIGHT), "7", "400"};
+  int mw = 0, mh = 0;
+  const std::vector<uint32_t> expected = memorypicture(args, &mw, &mh);
+  ASSERT_EQ(mw, SCENEWIDTH);
+  ASSERT_EQ(mh, SCENEHEIGHT + MENUROWS);
+
+  program = spawn(args, xenv());
+  ASSERT_TRUE(expectline(program, "drawn"));
+  ::Window w = findwindow("Kalto Application");
+  ASSERT_NE(w, 0u);
+  const std::vector<uint32_t> seen = grabwhenshown(w, SCENEWIDTH, SCENEHEIGHT + MENUROWS, expected);
+  ASSERT_EQ(seen.size(), expected.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < seen.size(); i++) differ += seen[i] != expected[i];
+  EXPECT_EQ(differ, 0u) << "pixels that differ from the memory display's";
+
+  xdo({"windowfocus", "--sync", std::to_string(w)});
+  xdo({"key", "space"});
+  std::string line;
+  ASSERT_TRUE(expectline(program, "shared", &line));
+  EXPECT_EQ(line, shared ? "shared 1" : "shared 0");
+  EXPECT_EQ(finish(program), 0);
+}
+
+// A server on this machine that offers MIT-SHM takes the window's pixels
+// from shared memory; one without it takes plain images. Either way the
+// window device's picture is the memory display's, pixel for pixel.
+TEST_F(RealWindow, TheWindowDeviceShowsItsPictureThroughSharedMemory) { expectscene(true); }
+
+class RealWindowWithoutSharedMemory : public RealWindow {
+ protected:
+  std::vector<std::string> serveroptions() const override { return {"-extension", "MIT-SHM"}; }
+};
+
+TEST_F(RealWindowWithoutSharedMemory, TheWindowDeviceShowsItsPictureThroughPlainImages) { expectscene(false); }
 
 // Losing the X server ends the program with status 1 and says so, both while
 // it waits for input and while it draws (where each primitive takes its

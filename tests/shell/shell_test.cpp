@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/scene.h"
 #include "tests/support/winsupport.h"
 
 using namespace kaltotest;
@@ -216,6 +217,32 @@ TEST_F(WindowTest, EscapeFromAKeyboardMenuDoesNotEndTheWait) {
   play({[] { openhelpbykeyboard(); }, [] { memorydisplay::type(27); }, [] { memorydisplay::type('k'); }});
   EXPECT_EQ(getkey(), 'k');
   EXPECT_EQ(movesplayed(), 3u);
+}
+
+// The drain after each primitive answers the menu and the About box in the
+// middle of a long drawing: the menu at the first primitive after the
+// user's move, the box the menu asked for (posted after that drain's
+// marker) at the next; and the drawing goes on.
+TEST_F(WindowTest, TheMenuAndTheAboutBoxAnswerInTheMiddleOfADrawing) {
+  HWND box = nullptr;
+  play({[] { memorydisplay::type('\r'); },
+        [&] {
+          box = GetActiveWindow();
+          memorydisplay::pressbutton(box, IDOK);
+        }});
+  Scene scene(11);
+  for (int i = 0; i < 200; i++) scene.next();
+  openhelpbykeyboard();
+  EXPECT_EQ(movesplayed(), 0u);
+  draw2(0.5, 0.5);
+  EXPECT_EQ(movesplayed(), 1u);
+  draw2(-0.5, 0.5);
+  EXPECT_EQ(movesplayed(), 2u);
+  EXPECT_NE(box, nullptr);
+  EXPECT_NE(box, mainwindow());
+  EXPECT_FALSE(IsWindow(box));
+  for (int i = 0; i < 200; i++) scene.next();
+  EXPECT_EQ(movesplayed(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,10 @@
-// The window device on the memory display: geometry, the y flip and the
-// copy of each touched rectangle, colours, fills, text, the pointer,
-// repainting, and the switch to a plotter.
+// The window device on the memory display: geometry, the y flip, the window
+// showing its back buffer wherever a primitive touched it, colours, fills,
+// text, the pointer, repainting, and the switch to a plotter.
 #include <cmath>
 
 #include "polygons/polygon.h"
+#include "tests/support/scene.h"
 #include "tests/support/winsupport.h"
 
 using namespace kaltotest;
@@ -84,26 +85,82 @@ TEST(WindowGeometry, BeforeAnyColourIsChosenLinesAreRed) {
   });
 }
 
-TEST_F(WindowDevice, LinesAreFlippedIntoRowsAndOnlyTheirRectangleIsCopied) {
-  whitenback();
+TEST_F(WindowDevice, LinesAreFlippedIntoRows) {
   color(1);
   position().penx = 10;
   position().peny = 10;
   driver().Ddraw(20, 5);
   const int sy = extent().sizesy;  // device y becomes row sy - y
   EXPECT_EQ(backat(10, sy - 10), RED);
-  EXPECT_EQ(backat(20, sy - 5), WHITE);  // a line leaves out its end point
-  // Ten columns across, one pixel each, all inside the flipped rectangle.
+  EXPECT_EQ(backat(20, sy - 5), BLACK);  // a line leaves out its end point
+  // Ten columns across, one pixel each, all inside the flipped rectangle;
+  // the window shows them.
   Picture back = bitmappicture(windowbuffers().backbitmap, extent().sizesx, extent().sizesy);
   EXPECT_EQ(back.count(RED), 10);
   EXPECT_EQ(back.count(RED, RECT{10, sy - 10, 20, sy - 4}), 10);
-  // The rectangle from (10, sy - 10) to (20, sy - 5), ends included, is
-  // copied: the window shows the back buffer there and nothing around it.
-  for (int y = sy - 11; y <= sy - 4; y++)
-    for (int x = 9; x <= 21; x++) {
-      bool inside = x >= 10 && x <= 20 && y >= sy - 10 && y <= sy - 5;
-      ASSERT_EQ(clientat(x, y), inside ? backat(x, y) : BLACK) << x << "," << y;
+  EXPECT_EQ(clientpicture(mainwindow()).count(RED, RECT{10, sy - 10, 20, sy - 4}), 10);
+}
+
+// Where the window and the back buffer first differ: "" when the window
+// shows the buffer pixel for pixel, and the class's black in the column and
+// row the buffer does not cover.
+std::string windowagainstback() {
+  const raster::Surface *window = GetWindowSurface(mainwindow());
+  const raster::Surface *back = GetBitmapSurface(windowbuffers().backbitmap);
+  if (!window || !back) return "no window or no back buffer";
+  RECT client{};
+  GetClientRect(mainwindow(), &client);
+  for (int y = 0; y < client.bottom; y++) {
+    const uint32_t *shown = &window->pixels[size_t(y + MENUHEIGHT) * size_t(window->width)];
+    for (int x = 0; x < client.right; x++) {
+      const bool covered = x < back->width && y < back->height;
+      const uint32_t want = covered ? back->pixels[size_t(y) * size_t(back->width) + size_t(x)] : 0;
+      if (shown[x] != want) return "client pixel " + std::to_string(x) + "," + std::to_string(y);
     }
+  }
+  return "";
+}
+
+// What the display shows of the window (after a wait) against the window.
+std::string displayagainstwindow() {
+  const raster::Surface *window = GetWindowSurface(mainwindow());
+  for (int y = 0; y < window->height; y++)
+    for (int x = 0; x < window->width; x++)
+      if (memorydisplay::shownpixel(mainwindow(), x, y) != GetWindowPixel(mainwindow(), x, y))
+        return "shown pixel " + std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+// What a program can see: after every primitive of long random sequences the
+// window shows the back buffer pixel for pixel; after the window was
+// covered (part of it lost and painted again) or minimised and restored it
+// shows the same picture; and at each wait the display shows the window.
+TEST_F(WindowDevice, TheWindowShowsTheBackBufferAfterEveryPrimitive) {
+  constexpr int STEPS = 250;
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    Scene scene(seed);
+    for (int step = 1; step <= STEPS; step++) {
+      const char *what = scene.next();
+      ASSERT_EQ(windowagainstback(), "") << "seed " << seed << ", step " << step << ": " << what;
+      if (step % 50 == 10) {
+        // Covered: a part is lost, erased with the class's black, and painted.
+        const RECT lost{step % 97, step % 89, step % 97 + 200, step % 89 + 150};
+        InvalidateRect(mainwindow(), &lost, TRUE);
+        drainmessages();
+        ASSERT_EQ(windowagainstback(), "") << "seed " << seed << ", covered at step " << step;
+      }
+      if (step % 50 == 35) {
+        memorydisplay::minimise(mainwindow());
+        drainmessages();
+        memorydisplay::restore(mainwindow());
+        drainmessages();
+        ASSERT_EQ(windowagainstback(), "") << "seed " << seed << ", restored at step " << step;
+      }
+    }
+    play({[] { memorydisplay::type(' '); }});
+    EXPECT_EQ(getkey(), ' ');
+    EXPECT_EQ(displayagainstwindow(), "") << "seed " << seed;
+  }
 }
 
 TEST_F(WindowDevice, AFilledPolygonHasABlackOutlineAndMovesThePen) {

@@ -22,6 +22,7 @@ using layer::RawEvent;
 struct State {
   std::vector<layer::Surface> screens;  // what is shown, by window index
   int presents = 0;
+  long long presentedpixels = 0;
   WaitHook hook = nullptr;
   unsigned injected = 0;  // raw events given to the layer so far
   int answers = 0;
@@ -132,6 +133,7 @@ COLORREF shownpixel(HWND hwnd, int x, int y) {
 }
 
 int presentcount() { return state.presents; }
+long long presentedpixels() { return state.presentedpixels; }
 
 void setwaithook(WaitHook hook) { state.hook = hook; }
 int snapshotcount() { return state.answers; }
@@ -152,6 +154,7 @@ void headlessanswer() {
   char name[32];
   std::snprintf(name, sizeof name, "/kalto-%04d.png", state.answers);
   std::string path = folder + name;
+  layer::takebitmap(*active);
   if (makefolders(folder) && raster::savepng(active->surface, path.c_str()))
     std::fprintf(stderr, "kalto: snapshot %s\n", path.c_str());
   else
@@ -192,6 +195,7 @@ void mempresent(int window, const Surface &s, const RECT &r) {
   Surface &screen = state.screens[size_t(window)];
   raster::copy(raster::whole(screen), r.left, r.top, r.right - r.left, r.bottom - r.top, s, r.left, r.top);
   state.presents++;
+  state.presentedpixels += (long long)(r.right - r.left) * (r.bottom - r.top);
 }
 void memflush() {}
 
@@ -207,11 +211,14 @@ bool mempoll(int waitms) {
 
 // Memory never goes away.
 const char *memlost() { return nullptr; }
+// There is no display process to share with.
+bool memsharesmemory() { return false; }
 
 }  // namespace
 
 const Backend memorybackend = {"memory", memopen, memclose, memscreensize, memcreate, memdestroy,
-                               memshow, mempresent, memflush, mempoll, memlost};
+                               memshow, mempresent, memflush, mempoll, memlost,
+                               memsharesmemory};
 
 }  // namespace layer
 

@@ -25,7 +25,11 @@ int windowof(::Window xw) {
 namespace {
 
 // Protocol errors (a window gone between two requests) are not fatal here.
-int onerror(Display *, XErrorEvent *) { return 0; }
+// One of MIT-SHM's says the server cannot reach our memory.
+int onerror(Display *, XErrorEvent *e) {
+  if (x.shmopcode != 0 && e->request_code == x.shmopcode) x.shmerror = true;
+  return 0;
+}
 
 // A broken connection: stop using it. Xlib then calls the exit handler,
 // which returns instead of ending the process; the layer ends the program
@@ -102,11 +106,13 @@ bool open() {
   x.typenormal = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   x.typedialog = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   x.typemenu = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+  findshm();
   return true;
 }
 
 void close() {
   if (!x.dpy) return;
+  for (Native &n : natives) releaseshared(n);
   if (!x.lost) {
     for (Native &n : natives)
       if (n.xw) XDestroyWindow(x.dpy, n.xw);
@@ -132,12 +138,14 @@ void show(int window, Show how);
 void present(int window, const Surface &s, const RECT &r);
 void flush();
 bool poll(int waitms);
+bool sharesmemory();
 
 const char *lost() { return x.lost ? "kalto: lost the connection to the X server" : nullptr; }
 
 }  // namespace x11
 
 const Backend x11backend = {"x11", x11::open, x11::close, x11::screensize, x11::create, x11::destroy,
-                            x11::show, x11::present, x11::flush, x11::poll, x11::lost};
+                            x11::show, x11::present, x11::flush, x11::poll, x11::lost,
+                            x11::sharesmemory};
 
 }  // namespace kalto::layer

@@ -92,13 +92,14 @@ bool create(int window, const NativeWindow &d) {
   if (d.owner >= 0 && size_t(d.owner) < natives.size() && natives[size_t(d.owner)].xw)
     XSetTransientForHint(x.dpy, xw, natives[size_t(d.owner)].xw);
   if (d.icon) seticon(xw, *d.icon);
-  natives[size_t(window)] = Native{xw, d.kind, 0, false};
+  natives[size_t(window)] = Native{xw, d.kind, 0, false, SharedImage()};
   return true;
 }
 
 void destroy(int window) {
   if (window < 0 || size_t(window) >= natives.size()) return;
   Native &n = natives[size_t(window)];
+  releaseshared(n);
   if (n.xw && usable()) {
     XDestroyWindow(x.dpy, n.xw);
     XFlush(x.dpy);
