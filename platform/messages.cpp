@@ -55,7 +55,12 @@ DWORD lastinput = 0;
 bool inputonce = false;
 
 void pollinputat(DWORD now) {
-  if (inputonce && now - lastinput < DWORD(INPUTCHECKMS)) return;
+  if (inputonce && now - lastinput < DWORD(INPUTCHECKMS)) {
+    // A display already known lost is still seen at once: the check reads
+    // a flag, and whatever comes next would meet a dead connection.
+    if (const Backend *b = openedbackend()) checkdisplay(*b);
+    return;
+  }
   inputonce = true;
   lastinput = now;
   pollinput();
