@@ -5,7 +5,7 @@ set -eu
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
   libgmp-dev libx11-dev libxext-dev libpng-dev libfreetype-dev fonts-dejavu-core hershey-fonts-data
   libpolyclipping-dev xvfb xdotool hp2xx libplot-dev librsvg2-bin ghostscript libxml2-utils
-  python3 python3-numpy python3-venv python3-setuptools"
+  python3 python3-dev python3-numpy python3-venv python3-setuptools"
 
 # The fuzzers' sanitizer runtime must be the one of the clang that builds
 # them: libclang-rt-N-dev for clang N, the installed clang's or, before it is

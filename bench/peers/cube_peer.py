@@ -5,6 +5,11 @@ one process, timed from inside, as cube_peer.c runs the C one:
 
 prints the seconds per example;
 
+    cube_peer.py REPEATS pure
+
+the same with the package's Python functions alone (through ctypes, as
+without the accelerator);
+
     cube_peer.py REPEATS poly
 
 the seconds per kalto.poly of 128 points from a float32 array, a float64
@@ -47,4 +52,7 @@ if __name__ == "__main__":
     if sys.argv[2:] == ["poly"]:
         polys(int(sys.argv[1]))
     else:
+        if sys.argv[2:] == ["pure"]:
+            from kalto import _calls
+            vars(kalto).update(_calls.PURE)
         examples(int(sys.argv[1]))

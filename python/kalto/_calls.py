@@ -294,12 +294,19 @@ _RESULTS = {
 
 
 def _bind(prototype, scope):
-    """(name, source) of the Python function for the call prototype
-    declares, its twin put into scope; None for a call with a type this
-    package does not know (one of a newer library), which is left out."""
+    """(name, source, signature, parameters) of the Python function for the
+    call prototype declares, its twin put into scope; signature is the
+    accelerator's ("ddd" for three doubles) where it can take the call, else
+    None. None for a call with a type this package does not know (one of a
+    newer library), which is left out."""
     result, name, params = parse(prototype)
     if result not in _RESULTS:
         return None
+    signature = None
+    if result in ("void", "int", "float") and all(t in ("double", "int", "const char*") for t, _ in params):
+        kinds = {"double": "d", "int": "i",
+                 "const char*": "n" if name in DEVICE_NAMES else "f" if name in FILE_NAMES else "t"}
+        signature = "".join(kinds[t] for t, _ in params) + {"void": "", "int": ">i", "float": ">f"}[result]
     # A C parameter named like a Python keyword gets a mark.
     params = [(ctype, pname + "_" if keyword.iskeyword(pname) else pname) for ctype, pname in params]
     argtypes = []
@@ -411,7 +418,35 @@ def _bind(prototype, scope):
         lines.append("    _state['started'] = %s" % (name != "vexit"))
     if outputs:
         lines.append("    return " + (outputs[0] if len(outputs) == 1 else "(%s)" % ", ".join(outputs)))
-    return name, "\n".join(lines)
+    return name, "\n".join(lines), signature, args
+
+
+def _accelerator():
+    """The compiled accelerator, or None: kalto/_fast where it was installed
+    with the package, else kalto_fast beside the library the package loaded
+    (a build tree). It must be built for this interpreter: its file name
+    says for which."""
+    try:
+        from . import _fast
+        return _fast
+    except ImportError:
+        pass
+    if os.sep not in _lib._name:
+        return None
+    import importlib.machinery
+    import importlib.util
+    folder = os.path.dirname(os.path.abspath(_lib._name))
+    for suffix in importlib.machinery.EXTENSION_SUFFIXES:
+        path = os.path.join(folder, "kalto_fast" + suffix)
+        if os.path.exists(path):
+            spec = importlib.util.spec_from_file_location("kalto._fast", path)
+            module = importlib.util.module_from_spec(spec)
+            try:
+                spec.loader.exec_module(module)
+            except ImportError:
+                return None
+            return module
+    return None
 
 
 def _bindall(namespace):
@@ -429,15 +464,33 @@ def _bindall(namespace):
     for declaration in declarations():
         made = _bind(declaration, scope)
         if made is not None:
-            bound[made[0]] = (declaration, made[1])
-    exec("\n\n".join(source for _, source in bound.values()), scope)
-    for name, (declaration, _) in bound.items():
+            bound[made[0]] = (declaration,) + made[1:]
+    exec("\n\n".join(source for _, source, _, _ in bound.values()), scope)
+    fast = _accelerator()
+    for name, (declaration, _, signature, args) in bound.items():
         function = scope[name]
         function.__qualname__ = name
         function.__module__ = "kalto"
         function.__doc__ = "%s (kalto.h)" % declaration
+        PURE[name] = function
+        if fast is not None and signature is not None:
+            address = ctypes.cast(scope["_try_" + name], ctypes.c_void_p).value
+            doc = "%s(%s)\n--\n\n%s" % (name, ", ".join(args), function.__doc__)
+            started = {"vstart": (state, True), "vnewdev": (state, True), "vexit": (state, False)}.get(name, ())
+            try:
+                function = fast.bind(name, address, signature, function, _fail, doc, *started)
+                ACCELERATED.append(name)
+            except ValueError:
+                pass  # a shape it cannot call: the Python function serves
         namespace[name] = function
     return list(bound)
+
+
+# The Python function of every call, and the calls the accelerator takes
+# (with the plain arguments it handles; anything else goes to the Python
+# function).
+PURE = {}
+ACCELERATED = []
 
 
 # Every call, bound here: the package exports these names.

@@ -17,6 +17,8 @@ EXAMPLES_DIR = os.environ.get("KALTO_EXAMPLES_DIR", "")
 PYTHON_EXAMPLES_DIR = os.path.join(SOURCE_DIR, "python", "examples")
 WINDOW_BUILT = os.environ.get("KALTO_WINDOW_BUILT", "1") == "1"
 PNG_BUILT = os.environ.get("KALTO_PNG_BUILT", "1") == "1"
+# Whether the build made the package's accelerator (kalto/_fast.c).
+FAST_BUILT = os.environ.get("KALTO_FAST_BUILT", "0") == "1"
 # Seconds a child process may take.
 CHILD_TIMEOUT = 60
 

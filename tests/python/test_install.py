@@ -6,10 +6,10 @@ import shutil
 import sys
 import unittest
 
-from support import BUILD_DIR, EXAMPLES_DIR, PYTHON_EXAMPLES_DIR, SOURCE_DIR, WorkFolderTest, python, run
+from support import BUILD_DIR, EXAMPLES_DIR, FAST_BUILT, PYTHON_EXAMPLES_DIR, SOURCE_DIR, WorkFolderTest, python, run
 
-# Which library the package loaded, and the cube it draws.
-PROBE = "import kalto, kalto._calls as c; print(c._lib._name)"
+# Which library the package loaded, and whether the accelerator serves.
+PROBE = "import kalto, kalto._calls as c; print(c._lib._name); print(bool(c.ACCELERATED))"
 
 
 def cube_bytes():
@@ -29,8 +29,9 @@ class Installed(WorkFolderTest):
         env = {"PYTHONPATH": site, "KALTO_LIBRARY": None}
         loaded = python(["-c", PROBE], env=env, cwd=self.work)
         self.assertEqual(loaded.returncode, 0, loaded.stderr)
-        library = loaded.stdout.decode().strip()
+        library, accelerated = loaded.stdout.decode().split()
         self.assertTrue(library.startswith(prefix + os.sep), library)
+        self.assertEqual(accelerated, str(FAST_BUILT))
         self.assertTrue(os.path.exists(library))
         drawn = python([os.path.join(PYTHON_EXAMPLES_DIR, "cube.py")], env=dict(env, VDEVICE="hpgla4"), cwd=self.work)
         self.assertEqual(drawn.returncode, 0, drawn.stderr)
@@ -55,6 +56,9 @@ class Installed(WorkFolderTest):
         where = run([os.path.join(venv, "bin", "python"), "-c", "import kalto; print(kalto.__file__)"],
                     env=env, cwd=self.work)
         self.assertTrue(where.stdout.decode().startswith(venv), where.stdout)
+        # pip builds the accelerator where the build did (the same headers).
+        loaded = run([os.path.join(venv, "bin", "python"), "-c", PROBE], env=env, cwd=self.work)
+        self.assertEqual(loaded.stdout.decode().split()[1], str(FAST_BUILT), loaded.stderr)
 
 
 if __name__ == "__main__":
