@@ -439,10 +439,10 @@ def _accelerator():
     for suffix in importlib.machinery.EXTENSION_SUFFIXES:
         path = os.path.join(folder, "kalto_fast" + suffix)
         if os.path.exists(path):
-            spec = importlib.util.spec_from_file_location("kalto._fast", path)
-            module = importlib.util.module_from_spec(spec)
+            found = importlib.util.spec_from_file_location("kalto._fast", path)
+            module = importlib.util.module_from_spec(found)
             try:
-                spec.loader.exec_module(module)
+                found.loader.exec_module(module)
             except ImportError:
                 return None
             return module
