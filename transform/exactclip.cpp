@@ -118,11 +118,6 @@ Point at(const Point &p0, const Point &p1, const Fraction &t) {
 
 }  // namespace
 
-DevicePoint deviceimage(const Vector p) {
-  return {static_cast<double>(p[0]) * devstate.vsx / p[3] + devstate.vcx,
-          static_cast<double>(p[1]) * devstate.vsy / p[3] + devstate.vcy};
-}
-
 int16_t devicex(const DevicePoint &e) { return devcoord(e.x + 0.5); }
 int16_t devicey(const DevicePoint &e) { return devcoord(e.y + 0.5); }
 

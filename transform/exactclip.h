@@ -25,9 +25,6 @@ struct DevicePoint {
   double x, y;
 };
 
-// The device image of a float clip point with w > 0, before rounding.
-DevicePoint deviceimage(const Vector p);
-
 // Whether the device position (x, y), rounded as the mapping rounds, stands
 // within CROSSINGSLACK of the exact position e along each axis.
 bool nearexact(int16_t x, int16_t y, const DevicePoint &e);
