@@ -84,7 +84,7 @@ void collectpolygon(int n, const Vector *verts, bool backface) {
     const auto npieces = static_cast<uint32_t>(scene.occluders.size()) - firstpiece;
     scene.fills.push_back(SceneFill{static_cast<uint32_t>(scene.fillpoints.size()), static_cast<uint32_t>(ndev),
                                     firstpiece, npieces, polygon});
-    for (int i = 0; i < ndev; i++) scene.fillpoints.push_back(DevicePoint{devx[i], devy[i]});
+    for (int i = 0; i < ndev; i++) scene.fillpoints.push_back(FillPoint{devx[i], devy[i]});
     scene.events.push_back(SceneEvent{SceneEvent::FILL, static_cast<uint32_t>(scene.segments.size()),
                                       static_cast<uint32_t>(scene.fills.size() - 1)});
     return;
@@ -109,7 +109,7 @@ std::size_t scenebytes() {
   return scene.segments.capacity() * sizeof(SceneSegment) + scene.events.capacity() * sizeof(SceneEvent) +
          scene.mappings.capacity() * sizeof(Mapping) + scene.occluders.capacity() * sizeof(Occluder) +
          scene.outlines.capacity() * sizeof(FlatPoint) + scene.fills.capacity() * sizeof(SceneFill) +
-         scene.fillpoints.capacity() * sizeof(DevicePoint);
+         scene.fillpoints.capacity() * sizeof(FillPoint);
 }
 
 }  // namespace kalto

@@ -217,7 +217,7 @@ bool cutfill(const SceneFill &f, const Scene &s, OccluderGrid &grid) {
 
 // The fill the ordinary path would have drawn.
 void fillimage(const SceneFill &f, const Scene &s) {
-  const DevicePoint *d = s.fillpoints.data() + f.firstdev;
+  const FillPoint *d = s.fillpoints.data() + f.firstdev;
   static int16_t xs[MAXDEVVERTS], ys[MAXDEVVERTS];
   const uint32_t n = std::min<uint32_t>(f.ndev, MAXDEVVERTS);
   for (uint32_t i = 0; i < n; i++) xs[i] = d[i].x, ys[i] = d[i].y;

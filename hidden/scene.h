@@ -91,7 +91,8 @@ struct SceneSegment {
   Vector p0, p1;  // clip coordinates
 };
 
-struct DevicePoint {
+// A vertex of a fill's device image.
+struct FillPoint {
   int16_t x, y;
 };
 
@@ -102,7 +103,7 @@ struct Scene {
   SceneArray<Occluder> occluders;
   SceneArray<FlatPoint> outlines;  // the occluders' vertices
   SceneArray<SceneFill> fills;
-  SceneArray<DevicePoint> fillpoints;
+  SceneArray<FillPoint> fillpoints;
   uint32_t polygons;  // polygons collected, back faces included
   int16_t color;      // the colour and mapping the last event set
   uint32_t mapping;
