@@ -57,8 +57,6 @@ void drawto(const Vector p) { drawto(worldtodevx(p), worldtodevy(p)); }
 // parameter t = a / (a - b) is good to a few float roundings of itself; a
 // coordinate cut at t moves by t's error along the edge, plus the roundings
 // of from + t (to - from).
-constexpr double FLOATROUNDING = 0x1p-24;
-constexpr double SMALLESTFLOAT = 0x1p-149;
 double parametererror(float t) { return 6 * FLOATROUNDING * t + SMALLESTFLOAT; }
 
 // Whether the crossing `cut` (made by cutat at t on `plane`) has a device
@@ -73,11 +71,7 @@ bool trustedcut(const Vector from, const Vector to, float t, int plane, const Ve
     err[k] = parametererror(t) * std::fabs(d) + 2 * FLOATROUNDING * (std::fabs(from[k]) + 2 * std::fabs(t * d));
   }
   err[plane / 2] = err[3];  // set onto the plane: exactly w
-  const double w = cut[3];
-  if (!(w - err[3] > 0)) return false;
-  const double ex = std::fabs(devstate.vsx) * (err[0] + std::fabs(cut[0] / w) * err[3]) / (w - err[3]);
-  const double ey = std::fabs(devstate.vsy) * (err[1] + std::fabs(cut[1] / w) * err[3]) / (w - err[3]);
-  return ex < TRUSTEDERROR && ey < TRUSTEDERROR;
+  return imagetrusted(cut, err[0], err[1], err[3]);
 }
 
 // Where the float result cannot be trusted the exact piece decides: nothing

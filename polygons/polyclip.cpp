@@ -31,8 +31,6 @@ Vector isect;  // each crossing, until the next stage has copied it
 // TRUSTEDERROR makes the polygon `unsure`, and the exact clipper settles it.
 float firsterr[NCLIPPLANES], lasterr[NCLIPPLANES], isecterr;
 bool unsure;
-constexpr double FLOATROUNDING = 0x1p-24;
-constexpr double SMALLESTFLOAT = 0x1p-149;
 
 constexpr int DOPOLYMSGLEN = 100;
 
@@ -83,16 +81,6 @@ int intersect(int k, Vector out, const Vector p, float perr) {
   return 0;
 }
 
-// Whether a vertex's error bound leaves its device image within
-// TRUSTEDERROR of where the exact clipper would put it.
-bool placedwithin(const Vector c, float err) {
-  const double w = c[3];
-  if (!(w - err > 0)) return false;
-  const double ex = std::fabs(devstate.vsx) * (err + std::fabs(c[0] / w) * err) / (w - err);
-  const double ey = std::fabs(devstate.vsy) * (err + std::fabs(c[1] / w) * err) / (w - err);
-  return ex < TRUSTEDERROR && ey < TRUSTEDERROR;
-}
-
 int visible(int k) {
   if (k < 0 || k >= NCLIPPLANES) vfail("visible: ridiculous side value");
   return boundary(k, lastvert[k]) >= 0.0f ? 1 : 0;
@@ -104,7 +92,7 @@ void clipstage(const Vector p, float err, int k) {
     // the arrays safe should that reasoning ever be broken.
     Vector c;
     copyvector(c, p);
-    if (err != 0.0f && !placedwithin(c, err)) unsure = true;
+    if (err != 0.0f && !imagetrusted(c, err, err, err)) unsure = true;
     if (ndev < MAXDEVVERTS && placeinview(c)) {
       devx[ndev] = worldtodevx(c);
       devy[ndev] = worldtodevy(c);

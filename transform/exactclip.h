@@ -7,6 +7,8 @@
 #ifndef KALTO_TRANSFORM_EXACTCLIP_H
 #define KALTO_TRANSFORM_EXACTCLIP_H
 
+#include <cmath>
+
 #include "core/devstate.h"
 
 namespace kalto {
@@ -19,6 +21,22 @@ constexpr double CROSSINGSLACK = 1.0;
 // A float position whose error bound stays below this (before rounding adds
 // its half unit) is kept without asking the exact clipper.
 constexpr double TRUSTEDERROR = CROSSINGSLACK - 0.5;
+
+// The float clippers' error bounds are formed from these: the relative
+// rounding of one float operation, and the smallest float.
+constexpr double FLOATROUNDING = 0x1p-24;
+constexpr double SMALLESTFLOAT = 0x1p-149;
+
+// Whether a clip point c whose x, y and w may be off by up to ex, ey and ew
+// has a device image within TRUSTEDERROR of the exact one's: false where w
+// may not be positive.
+inline bool imagetrusted(const Vector c, double ex, double ey, double ew) {
+  const double w = c[3];
+  if (!(w - ew > 0)) return false;
+  const double dx = std::fabs(devstate.vsx) * (ex + std::fabs(c[0] / w) * ew) / (w - ew);
+  const double dy = std::fabs(devstate.vsy) * (ey + std::fabs(c[1] / w) * ew) / (w - ew);
+  return dx < TRUSTEDERROR && dy < TRUSTEDERROR;
+}
 
 // A device position before rounding: x / w * vsx + vcx and the same for y.
 struct DevicePoint {
