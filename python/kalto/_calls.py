@@ -73,6 +73,8 @@ def declarations():
 # Whether a device is started, as far as these bindings have seen: the
 # context managers of the Pythonic layer ask it.
 state = {"started": False}
+# What a successful call of each of these leaves it at.
+STARTS = {"vstart": True, "vnewdev": True, "vexit": False}
 
 
 def _fail():
@@ -414,8 +416,8 @@ def _bind(prototype, scope):
     else:
         lines.append("    _r = " + call)
     lines += ["    if _r:", "        _fail()"]
-    if name in ("vstart", "vnewdev", "vexit"):
-        lines.append("    _state['started'] = %s" % (name != "vexit"))
+    if name in STARTS:
+        lines.append("    _state['started'] = %s" % STARTS[name])
     if outputs:
         lines.append("    return " + (outputs[0] if len(outputs) == 1 else "(%s)" % ", ".join(outputs)))
     return name, "\n".join(lines), signature, args
@@ -476,7 +478,7 @@ def _bindall(namespace):
         if fast is not None and signature is not None:
             address = ctypes.cast(scope["_try_" + name], ctypes.c_void_p).value
             doc = "%s(%s)\n--\n\n%s" % (name, ", ".join(args), function.__doc__)
-            started = {"vstart": (state, True), "vnewdev": (state, True), "vexit": (state, False)}.get(name, ())
+            started = (state, STARTS[name]) if name in STARTS else ()
             try:
                 function = fast.bind(name, address, signature, function, _fail, doc, *started)
                 ACCELERATED.append(name)
