@@ -5,7 +5,6 @@
 // drawing, and the stop that ends the scene.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "bench/peers/workload.h"
@@ -16,10 +15,8 @@ namespace {
 enum class Mesh { sphere, terrain };
 
 void drawmesh(benchmark::State &state, Mesh mesh, bool hidden) {
-  const double faces = static_cast<double>(state.range(0));
   long count = 0;
-  float *t = mesh == Mesh::sphere ? spheremesh(static_cast<int>(std::lround(std::sqrt(faces / 4))), &count)
-                                  : terrainmesh(static_cast<int>(std::lround(std::sqrt(faces / 2))), &count);
+  float *t = workloadmesh(mesh == Mesh::terrain, static_cast<long>(state.range(0)), &count);
   for (auto _ : state) {
     voutput("/dev/null");
     vstart("hpgla4");

@@ -55,15 +55,16 @@ DWORD lastinput = 0;
 bool inputonce = false;
 
 void pollinputat(DWORD now) {
-  if (inputonce && now - lastinput < DWORD(INPUTCHECKMS)) {
-    // A display already known lost is still seen at once: the check reads
-    // a flag, and whatever comes next would meet a dead connection.
-    if (const Backend *b = openedbackend()) checkdisplay(*b);
-    return;
+  const Backend *b = openedbackend();
+  if (!b) return;
+  if (!inputonce || now - lastinput >= DWORD(INPUTCHECKMS)) {
+    inputonce = true;
+    lastinput = now;
+    b->poll(0);
   }
-  inputonce = true;
-  lastinput = now;
-  pollinput();
+  // A display already known lost is seen at every look: the check reads a
+  // flag, and whatever comes next would meet a dead connection.
+  checkdisplay(*b);
 }
 
 // Every window with an invalid part has its paint entry; after a WM_PAINT

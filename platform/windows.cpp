@@ -135,16 +135,8 @@ void Damage::add(const RECT &r) {
   if (isempty(r)) return;
   const int last = std::min((r.bottom - 1) / DAMAGEBAND, int(bands_.size()) - 1);
   for (int b = r.top / DAMAGEBAND; b <= last; b++) {
-    RECT &band = bands_[size_t(b)];
     const RECT part{r.left, std::max(r.top, b * DAMAGEBAND), r.right, std::min(r.bottom, (b + 1) * DAMAGEBAND)};
-    if (isempty(band)) {
-      band = part;
-      continue;
-    }
-    band.left = std::min(band.left, part.left);
-    band.top = std::min(band.top, part.top);
-    band.right = std::max(band.right, part.right);
-    band.bottom = std::max(band.bottom, part.bottom);
+    bands_[size_t(b)] = unite(bands_[size_t(b)], part);
   }
   any_ = true;
 }

@@ -3,7 +3,6 @@
  * (lines draws on the window device; OUTPUT is then not written. sphere and
  * terrain draw a mesh of about COUNT triangles, every edge, with hidden lines
  * removed; the -plain forms draw the same with the mode off.) */
-#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -60,8 +59,7 @@ static void lines(long count) {
 /* Every triangle of a mesh outlined with poly, seen as the benchmark sees it. */
 static void mesh(int terrain, int hidden, long faces) {
   long count;
-  float *t = terrain ? terrainmesh((int)lround(sqrt(faces / 2.0)), &count)
-                     : spheremesh((int)lround(sqrt(faces / 4.0)), &count);
+  float *t = workloadmesh(terrain, faces, &count);
   vstart("hpgla4");
   perspective(MESHFOV, 1, MESHNEAR, MESHFAR);
   polarview(MESHDISTANCE, MESHAZIMUTH, MESHINCIDENCE, 0);

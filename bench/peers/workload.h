@@ -113,4 +113,10 @@ static inline float *spheremesh(int bands, long *count) { return gridmesh(bands,
 /* A terrain over -1..1 squared from an n x n grid: 2 n^2 triangles. */
 static inline float *terrainmesh(int n, long *count) { return gridmesh(n, n, terrainpoint, count); }
 
+/* The terrain (terrain non-zero) or the sphere of about `faces` triangles. */
+static inline float *workloadmesh(int terrain, long faces, long *count) {
+  return terrain ? terrainmesh((int)lround(sqrt(faces / 2.0)), count)
+                 : spheremesh((int)lround(sqrt(faces / 4.0)), count);
+}
+
 #endif

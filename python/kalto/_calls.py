@@ -73,6 +73,8 @@ def declarations():
 # Whether a device is started, as far as these bindings have seen: the
 # context managers of the Pythonic layer ask it.
 state = {"started": False}
+# What a successful call of each of these leaves it at.
+STARTS = {"vstart": True, "vnewdev": True, "vexit": False}
 
 
 def _fail():
@@ -283,6 +285,10 @@ def _ctype(text):
     return _TYPESPACE.sub(r"\1", " ".join(text.split())).strip()
 
 
+# The conversion of each kind of string (the accelerator's letters): device
+# name, file name, text.
+_STRINGS = {"n": "_devicename", "f": "_filename", "t": "_text"}
+
 _RESULTS = {
     "void": None,
     "int": ctypes.c_int,
@@ -302,10 +308,11 @@ def _bind(prototype, scope):
     result, name, params = parse(prototype)
     if result not in _RESULTS:
         return None
+    # The kind of the call's strings, a letter of _STRINGS.
+    strings = "n" if name in DEVICE_NAMES else "f" if name in FILE_NAMES else "t"
     signature = None
     if result in ("void", "int", "float") and all(t in ("double", "int", "const char*") for t, _ in params):
-        kinds = {"double": "d", "int": "i",
-                 "const char*": "n" if name in DEVICE_NAMES else "f" if name in FILE_NAMES else "t"}
+        kinds = {"double": "d", "int": "i", "const char*": strings}
         signature = "".join(kinds[t] for t, _ in params) + {"void": "", "int": ">i", "float": ">f"}[result]
     # A C parameter named like a Python keyword gets a mark.
     params = [(ctype, pname + "_" if keyword.iskeyword(pname) else pname) for ctype, pname in params]
@@ -355,8 +362,7 @@ def _bind(prototype, scope):
         elif ctype == "const char*":
             argtypes.append(ctypes.c_char_p)
             args.append(pname)
-            conv = "_devicename" if name in DEVICE_NAMES else "_filename" if name in FILE_NAMES else "_text"
-            prepare.append("%s = %s(%s, %r, %r)" % (pname, conv, pname, name, pname))
+            prepare.append("%s = %s(%s, %r, %r)" % (pname, _STRINGS[strings], pname, name, pname))
             passed.append(pname)
         elif ctype in ("float*", "int*"):
             ct = ctypes.c_float if ctype == "float*" else ctypes.c_int
@@ -414,8 +420,8 @@ def _bind(prototype, scope):
     else:
         lines.append("    _r = " + call)
     lines += ["    if _r:", "        _fail()"]
-    if name in ("vstart", "vnewdev", "vexit"):
-        lines.append("    _state['started'] = %s" % (name != "vexit"))
+    if name in STARTS:
+        lines.append("    _state['started'] = %s" % STARTS[name])
     if outputs:
         lines.append("    return " + (outputs[0] if len(outputs) == 1 else "(%s)" % ", ".join(outputs)))
     return name, "\n".join(lines), signature, args
@@ -476,7 +482,7 @@ def _bindall(namespace):
         if fast is not None and signature is not None:
             address = ctypes.cast(scope["_try_" + name], ctypes.c_void_p).value
             doc = "%s(%s)\n--\n\n%s" % (name, ", ".join(args), function.__doc__)
-            started = {"vstart": (state, True), "vnewdev": (state, True), "vexit": (state, False)}.get(name, ())
+            started = (state, STARTS[name]) if name in STARTS else ()
             try:
                 function = fast.bind(name, address, signature, function, _fail, doc, *started)
                 ACCELERATED.append(name)
