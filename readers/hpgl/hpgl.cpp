@@ -791,15 +791,13 @@ void HpglReader::fillpolygon() {
   optional(&rule);
   endcommand();
   if (polymode_ || poly_.ringends.empty()) return;
-  PlotPolygon p = poly_;
-  p.evenodd = integer(rule) != 1;
   // Rings of fewer than three points hold no area.
   PlotPolygon kept;
-  kept.evenodd = p.evenodd;
+  kept.evenodd = integer(rule) != 1;
   std::size_t begin = 0;
-  for (std::size_t end : p.ringends) {
+  for (std::size_t end : poly_.ringends) {
     if (end - begin >= 3) {
-      kept.points.insert(kept.points.end(), p.points.begin() + static_cast<long>(begin), p.points.begin() + static_cast<long>(end));
+      kept.points.insert(kept.points.end(), poly_.points.begin() + static_cast<long>(begin), poly_.points.begin() + static_cast<long>(end));
       kept.ringends.push_back(kept.points.size());
     }
     begin = end;
