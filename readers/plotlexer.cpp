@@ -17,7 +17,7 @@ std::string bytename(int c) {
 
 bool PlotLexer::number(double *value) {
   int c = skipblanks();
-  if (!(isplotdigit(c) || c == '+' || c == '-' || c == '.')) return false;
+  if (!isplotnumberbyte(c)) return false;
   const unsigned long long start = here();
   bool negative = false;
   if (c == '+' || c == '-') {
@@ -59,6 +59,29 @@ bool PlotLexer::number(double *value) {
   if (toolarge || v > MAXPLOTNUMBER) plotfail(start, "a number out of range");
   *value = negative ? -v : v;
   return true;
+}
+
+void PlotLexer::require(double *value, const char *what) {
+  skipblanks();
+  const unsigned long long at = here();
+  if (!number(value)) plotfail(at, std::string("expected ") + what);
+}
+
+void PlotLexer::endcommand(bool (*startscommand)(int c)) {
+  int c = skipblanks();
+  if (isplotnumberbyte(c)) {
+    counts_.skipped++;
+    double v;
+    while (number(&v)) {
+    }
+    c = skipblanks();
+  }
+  if (c == ';') {
+    in_.get();
+    return;
+  }
+  if (c < 0 || c == 27 || startscommand(c)) return;
+  plotfail(here(), "unexpected " + bytename(c));
 }
 
 int PlotLexer::command(unsigned long long *at) {

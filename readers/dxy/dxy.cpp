@@ -32,13 +32,12 @@ class DxyReader {
   void label(unsigned long long at);
   void circle();
   void skipparameters();
-  void endcommand();
-  bool single(const char *what, double lo, double hi, int *v);
-  void require(double *v, const char *what) {
-    lex_.skipblanks();
-    const unsigned long long at = lex_.here();
-    if (!lex_.number(v)) plotfail(at, std::string("expected ") + what);
+  // A letter begins the next command, and so does '^'.
+  void endcommand() {
+    lex_.endcommand([](int c) { return isplotletter(c) || c == '^'; });
   }
+  bool single(const char *what, double lo, double hi, int *v);
+  void require(double *v, const char *what) { lex_.require(v, what); }
   PlotPoint checked(PlotPoint p, unsigned long long at) const {
     if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD)) plotfail(at, "a coordinate out of range");
     return p;
@@ -65,23 +64,6 @@ void DxyReader::run() {
     }
   }
   path_.penup();
-}
-
-void DxyReader::endcommand() {
-  int c = lex_.skipblanks();
-  if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-    lex_.counts().skipped++;
-    double v;
-    while (lex_.number(&v)) {
-    }
-    c = lex_.skipblanks();
-  }
-  if (c == ';') {
-    lex_.input().get();
-    return;
-  }
-  if (c < 0 || c == 27 || isplotletter(c) || c == '^') return;
-  plotfail(lex_.here(), "unexpected " + bytename(c));
 }
 
 void DxyReader::skipparameters() {

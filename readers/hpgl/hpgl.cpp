@@ -93,8 +93,8 @@ class HpglReader {
     while (n < max && number(&v[n])) n++;
     return n;
   }
-  void require(double *v, const char *what);
-  void endcommand();
+  void require(double *v, const char *what) { lex_.require(v, what); }
+  void endcommand() { lex_.endcommand(isplotletter); }
 
   // Coordinates
   PlotPoint toplotter(double ux, double uy, unsigned long long at) const;
@@ -260,37 +260,12 @@ PlotPoint HpglReader::delta(double dx, double dy, unsigned long long at) const {
 
 double HpglReader::userlength(double d) const { return scaling_.on ? std::fabs(scaling_.ax * d) : d; }
 
-void HpglReader::require(double *v, const char *what) {
-  lex_.skipblanks();
-  const unsigned long long at = lex_.here();
-  if (!number(v)) plotfail(at, std::string("expected ") + what);
-}
-
-// After a command's parameters: a semicolon, or the next command. Extra
-// numbers are dropped (and counted), as a plotter drops them.
-void HpglReader::endcommand() {
-  int c = lex_.skipblanks();
-  if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-    skip();
-    double v;
-    while (number(&v)) {
-    }
-    c = lex_.skipblanks();
-  }
-  if (c == ';') {
-    lex_.input().get();
-    return;
-  }
-  if (c < 0 || c == 27 || isplotletter(c)) return;
-  plotfail(lex_.here(), "unexpected " + bytename(c));
-}
-
 void HpglReader::skipparameters() {
   PlotInput &in = lex_.input();
   for (;;) {
     int c = lex_.skipblanks();
-    if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-      while (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
+    if (isplotnumberbyte(c)) {
+      while (isplotnumberbyte(c)) {
         in.get();
         c = in.peek();
       }
