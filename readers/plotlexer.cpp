@@ -1,10 +1,16 @@
 #include "readers/plotlexer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace kalto {
 
 void plotfail(unsigned long long byte, const std::string &what) { throw PlotReadError{byte, what}; }
+
+PlotPoint checkedpoint(PlotPoint p, unsigned long long byte) {
+  if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD)) plotfail(byte, "a coordinate out of range");
+  return p;
+}
 
 std::string bytename(int c) {
   char name[16];

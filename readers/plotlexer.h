@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "readers/plotevents.h"
 #include "readers/plotinput.h"
 
 namespace kalto {
@@ -23,6 +24,9 @@ struct PlotCounts {
 };
 
 [[noreturn]] void plotfail(unsigned long long byte, const std::string &what);
+
+// p, where it is within MAXPLOTCOORD; beyond, an error at `byte`.
+PlotPoint checkedpoint(PlotPoint p, unsigned long long byte);
 
 class PlotLexer {
  public:

@@ -101,7 +101,6 @@ class HpglReader {
   PlotPoint touser(PlotPoint p) const;
   PlotPoint delta(double dx, double dy, unsigned long long at) const;
   double userlength(double d) const;  // a user-unit length along x, in plotter units
-  void checked(PlotPoint p, unsigned long long at) const;
   void go(PlotPoint p, bool down);
   void arcfrom(PlotPoint centre, double sweep, double chord, bool down);
   void outline(const std::vector<PlotPoint> &pts, PlotPoint back);
@@ -234,15 +233,10 @@ void HpglReader::recompute() {
     scaled_ = false;
 }
 
-void HpglReader::checked(PlotPoint p, unsigned long long at) const {
-  if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD))
-    plotfail(at, "a coordinate out of range");
-}
-
 PlotPoint HpglReader::toplotter(double ux, double uy, unsigned long long at) const {
   const PlotPoint p = scaling_.on ? PlotPoint{scaling_.ax * ux + scaling_.bx, scaling_.ay * uy + scaling_.by}
                                   : PlotPoint{ux, uy};
-  checked(p, at);
+  checkedpoint(p, at);
   return p;
 }
 
@@ -254,7 +248,7 @@ PlotPoint HpglReader::touser(PlotPoint p) const {
 PlotPoint HpglReader::delta(double dx, double dy, unsigned long long at) const {
   const PlotPoint a = path_.at();
   const PlotPoint p = scaling_.on ? PlotPoint{a.x + scaling_.ax * dx, a.y + scaling_.ay * dy} : PlotPoint{a.x + dx, a.y + dy};
-  checked(p, at);
+  checkedpoint(p, at);
   return p;
 }
 
@@ -923,7 +917,7 @@ void HpglReader::characterplot() {
     return;
   }
   const PlotPoint p = {a.x + dirx_ * cellw * spaces + ux * cellh * lines, a.y + diry_ * cellw * spaces + uy * cellh * lines};
-  checked(p, lex_.here());
+  checkedpoint(p, lex_.here());
   path_.jumpto(p);
 }
 
@@ -960,8 +954,8 @@ void HpglReader::label(unsigned long long at) {
     PlotLabel l;
     l.at = {pen.x + dirx_ * along + ux * across, pen.y + diry_ * along + uy * across};
     l.end = {l.at.x + dirx_ * cellw * static_cast<double>(line.size()), l.at.y + diry_ * cellw * static_cast<double>(line.size())};
-    checked(l.at, at);
-    checked(l.end, at);
+    checkedpoint(l.at, at);
+    checkedpoint(l.end, at);
     l.text = line;
     l.cellwidth = cellw;
     l.cellheight = cellh;
@@ -988,7 +982,7 @@ void HpglReader::label(unsigned long long at) {
     }
   }
   flush();
-  checked(pen, at);
+  checkedpoint(pen, at);
   path_.jumpto(pen);
 }
 
