@@ -196,6 +196,18 @@ class DrawingScope {
   AttributeNode saved_;
 };
 
+// Draws on the device through `m`: `feed` hands the events to the sink it
+// is given, and what is drawn is counted into lastoutput.
+template <typename Feed>
+void drawthrough(const PlotMapping &m, Feed feed) {
+  DrawingScope scope(m);
+  DeviceSink device(m);
+  StatsSink asdrawn(outputmm(m));
+  PlotTee out(asdrawn, device);
+  feed(out);
+  asdrawn.addto(lastoutput);
+}
+
 int replay(int n, const char *const paths[], int flags) {
   const bool optimise = (flags & PLOTOPTIMIZE) != 0;
   const bool truesize = (flags & PLOTTRUESIZE) != 0 && devstate.unitmm > 0;
@@ -208,37 +220,21 @@ int replay(int n, const char *const paths[], int flags) {
     PlotTee both(strokes, extent);
     failed = readall(inputs, n, paths, both, counts, &lastinput);
     strokes.optimise();
-    const PlotMapping m = fit(extent, truesize);
-    DrawingScope scope(m);
-    DeviceSink device(m);
-    StatsSink asdrawn(outputmm(m));
-    PlotTee out(asdrawn, device);
-    strokes.replay(out);
-    asdrawn.addto(lastoutput);
+    drawthrough(fit(extent, truesize), [&](PlotSink &out) { strokes.replay(out); });
   } else if (truesize) {
     // The mapping needs no extent: one reading, drawn as it comes.
     Inputs inputs(false);
-    const PlotMapping m = fit(ExtentSink(), true);
-    DrawingScope scope(m);
-    DeviceSink device(m);
-    StatsSink asdrawn(outputmm(m));
-    PlotTee out(asdrawn, device);
-    failed = readall(inputs, n, paths, out, counts, &lastinput);
-    asdrawn.addto(lastoutput);
+    drawthrough(fit(ExtentSink(), true),
+                [&](PlotSink &out) { failed = readall(inputs, n, paths, out, counts, &lastinput); });
   } else {
     Inputs inputs(true);
     ExtentSink extent;
     failed = readall(inputs, n, paths, extent, counts, &lastinput);
-    const PlotMapping m = fit(extent, false);
-    DrawingScope scope(m);
-    DeviceSink device(m);
-    StatsSink asdrawn(outputmm(m));
-    PlotTee out(asdrawn, device);
     PlotCounts again;
     // The second reading stops where the first did (or earlier, should a
     // file have changed in between: that fault is reported then).
-    readall(inputs, failed < n ? failed + 1 : n, paths, out, again, nullptr);
-    asdrawn.addto(lastoutput);
+    drawthrough(fit(extent, false),
+                [&](PlotSink &out) { readall(inputs, failed < n ? failed + 1 : n, paths, out, again, nullptr); });
   }
   lastinput.escapes = counts.escapes;
   lastinput.skipped = counts.skipped;

@@ -1,10 +1,16 @@
 #include "readers/plotlexer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace kalto {
 
 void plotfail(unsigned long long byte, const std::string &what) { throw PlotReadError{byte, what}; }
+
+PlotPoint checkedpoint(PlotPoint p, unsigned long long byte) {
+  if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD)) plotfail(byte, "a coordinate out of range");
+  return p;
+}
 
 std::string bytename(int c) {
   char name[16];
@@ -17,7 +23,7 @@ std::string bytename(int c) {
 
 bool PlotLexer::number(double *value) {
   int c = skipblanks();
-  if (!(isplotdigit(c) || c == '+' || c == '-' || c == '.')) return false;
+  if (!isplotnumberbyte(c)) return false;
   const unsigned long long start = here();
   bool negative = false;
   if (c == '+' || c == '-') {
@@ -59,6 +65,29 @@ bool PlotLexer::number(double *value) {
   if (toolarge || v > MAXPLOTNUMBER) plotfail(start, "a number out of range");
   *value = negative ? -v : v;
   return true;
+}
+
+void PlotLexer::require(double *value, const char *what) {
+  skipblanks();
+  const unsigned long long at = here();
+  if (!number(value)) plotfail(at, std::string("expected ") + what);
+}
+
+void PlotLexer::endcommand(bool (*startscommand)(int c)) {
+  int c = skipblanks();
+  if (isplotnumberbyte(c)) {
+    counts_.skipped++;
+    double v;
+    while (number(&v)) {
+    }
+    c = skipblanks();
+  }
+  if (c == ';') {
+    in_.get();
+    return;
+  }
+  if (c < 0 || c == 27 || startscommand(c)) return;
+  plotfail(here(), "unexpected " + bytename(c));
 }
 
 int PlotLexer::command(unsigned long long *at) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "readers/plotevents.h"
 #include "readers/plotinput.h"
 
 namespace kalto {
@@ -23,6 +24,9 @@ struct PlotCounts {
 };
 
 [[noreturn]] void plotfail(unsigned long long byte, const std::string &what);
+
+// p, where it is within MAXPLOTCOORD; beyond, an error at `byte`.
+PlotPoint checkedpoint(PlotPoint p, unsigned long long byte);
 
 class PlotLexer {
  public:
@@ -48,6 +52,12 @@ class PlotLexer {
   // byte cannot begin one. A sign or point without digits, or a magnitude
   // beyond MAXPLOTNUMBER, is an error.
   bool number(double *value);
+  // A number that must be there: without one it is an error, "expected `what`".
+  void require(double *value, const char *what);
+
+  // After a command's parameters: a semicolon, or a byte `startscommand`
+  // accepts. Extra numbers are dropped (and counted), as a plotter drops them.
+  void endcommand(bool (*startscommand)(int c));
 
   // The escape byte has been taken: skips the rest of the sequence.
   void escape();
@@ -63,6 +73,8 @@ class PlotLexer {
 
 inline bool isplotdigit(int c) { return c >= '0' && c <= '9'; }
 inline bool isplotletter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A byte that begins a number, or goes on with one.
+inline bool isplotnumberbyte(int c) { return isplotdigit(c) || c == '+' || c == '-' || c == '.'; }
 
 // Skips an escape sequence whose escape byte has been taken: device control
 // (ESC . letter, parameters separated by ';', ended by ':') and printer
@@ -71,16 +83,15 @@ inline bool isplotletter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 // and peek() give the next byte, -1 at the end.
 template <typename Get, typename Peek>
 void skipescape(Get get, Peek peek) {
-  auto isvalue = [](int c) { return isplotdigit(c) || c == '+' || c == '-' || c == '.'; };
   const int kind = get();
   if (kind == '.') {
     if (get() < 0) return;
-    while (isvalue(peek()) || peek() == ';') get();
+    while (isplotnumberbyte(peek()) || peek() == ';') get();
     if (peek() == ':') get();
   } else if (kind >= '!' && kind <= '/') {
     if (peek() >= '`' && peek() <= '~') get();
     for (;;) {
-      while (isvalue(peek())) get();
+      while (isplotnumberbyte(peek())) get();
       const int c = peek();
       if (c >= '`' && c <= '~') {
         get();

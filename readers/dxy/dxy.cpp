@@ -32,17 +32,12 @@ class DxyReader {
   void label(unsigned long long at);
   void circle();
   void skipparameters();
-  void endcommand();
+  // A letter begins the next command, and so does '^'.
+  void endcommand() {
+    lex_.endcommand([](int c) { return isplotletter(c) || c == '^'; });
+  }
   bool single(const char *what, double lo, double hi, int *v);
-  void require(double *v, const char *what) {
-    lex_.skipblanks();
-    const unsigned long long at = lex_.here();
-    if (!lex_.number(v)) plotfail(at, std::string("expected ") + what);
-  }
-  PlotPoint checked(PlotPoint p, unsigned long long at) const {
-    if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD)) plotfail(at, "a coordinate out of range");
-    return p;
-  }
+  void require(double *v, const char *what) { lex_.require(v, what); }
 
   PlotLexer lex_;
   PenPath path_;
@@ -65,23 +60,6 @@ void DxyReader::run() {
     }
   }
   path_.penup();
-}
-
-void DxyReader::endcommand() {
-  int c = lex_.skipblanks();
-  if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-    lex_.counts().skipped++;
-    double v;
-    while (lex_.number(&v)) {
-    }
-    c = lex_.skipblanks();
-  }
-  if (c == ';') {
-    lex_.input().get();
-    return;
-  }
-  if (c < 0 || c == 27 || isplotletter(c) || c == '^') return;
-  plotfail(lex_.here(), "unexpected " + bytename(c));
 }
 
 void DxyReader::skipparameters() {
@@ -151,7 +129,7 @@ void DxyReader::points(bool draw, bool relative) {
     }
     if (!lex_.number(&y)) plotfail(at, "an x coordinate without its y");
     const PlotPoint a = path_.at();
-    const PlotPoint p = checked(relative ? PlotPoint{a.x + x, a.y + y} : PlotPoint{x, y}, at);
+    const PlotPoint p = checkedpoint(relative ? PlotPoint{a.x + x, a.y + y} : PlotPoint{x, y}, at);
     if (draw)
       path_.lineto(p);
     else
@@ -177,7 +155,7 @@ void DxyReader::circle() {
   const int n = arcchords(sweep, chord);
   for (int i = 0; i <= n; i++) {
     const double a = (a0 + sweep * i / n) * M_PI / 180;
-    const PlotPoint p = checked({x + r * std::cos(a), y + r * std::sin(a)}, at);
+    const PlotPoint p = checkedpoint({x + r * std::cos(a), y + r * std::sin(a)}, at);
     if (i == 0)
       path_.moveto(p);
     else
@@ -199,7 +177,7 @@ void DxyReader::label(unsigned long long at) {
   const double dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
   const PlotPoint start = path_.at();
   const double advance = cellw * static_cast<double>(text.size());
-  const PlotPoint end = checked({start.x + dx[quarters_] * advance, start.y + dy[quarters_] * advance}, at);
+  const PlotPoint end = checkedpoint({start.x + dx[quarters_] * advance, start.y + dy[quarters_] * advance}, at);
   if (!text.empty()) {
     path_.inking();
     path_.sink().label(PlotLabel{start, end, text, cellw, 2 * cellw, size_ >= LARGESIZE});

@@ -93,15 +93,14 @@ class HpglReader {
     while (n < max && number(&v[n])) n++;
     return n;
   }
-  void require(double *v, const char *what);
-  void endcommand();
+  void require(double *v, const char *what) { lex_.require(v, what); }
+  void endcommand() { lex_.endcommand(isplotletter); }
 
   // Coordinates
   PlotPoint toplotter(double ux, double uy, unsigned long long at) const;
   PlotPoint touser(PlotPoint p) const;
   PlotPoint delta(double dx, double dy, unsigned long long at) const;
   double userlength(double d) const;  // a user-unit length along x, in plotter units
-  void checked(PlotPoint p, unsigned long long at) const;
   void go(PlotPoint p, bool down);
   void arcfrom(PlotPoint centre, double sweep, double chord, bool down);
   void outline(const std::vector<PlotPoint> &pts, PlotPoint back);
@@ -234,15 +233,10 @@ void HpglReader::recompute() {
     scaled_ = false;
 }
 
-void HpglReader::checked(PlotPoint p, unsigned long long at) const {
-  if (!(std::fabs(p.x) <= MAXPLOTCOORD && std::fabs(p.y) <= MAXPLOTCOORD))
-    plotfail(at, "a coordinate out of range");
-}
-
 PlotPoint HpglReader::toplotter(double ux, double uy, unsigned long long at) const {
   const PlotPoint p = scaling_.on ? PlotPoint{scaling_.ax * ux + scaling_.bx, scaling_.ay * uy + scaling_.by}
                                   : PlotPoint{ux, uy};
-  checked(p, at);
+  checkedpoint(p, at);
   return p;
 }
 
@@ -254,43 +248,18 @@ PlotPoint HpglReader::touser(PlotPoint p) const {
 PlotPoint HpglReader::delta(double dx, double dy, unsigned long long at) const {
   const PlotPoint a = path_.at();
   const PlotPoint p = scaling_.on ? PlotPoint{a.x + scaling_.ax * dx, a.y + scaling_.ay * dy} : PlotPoint{a.x + dx, a.y + dy};
-  checked(p, at);
+  checkedpoint(p, at);
   return p;
 }
 
 double HpglReader::userlength(double d) const { return scaling_.on ? std::fabs(scaling_.ax * d) : d; }
 
-void HpglReader::require(double *v, const char *what) {
-  lex_.skipblanks();
-  const unsigned long long at = lex_.here();
-  if (!number(v)) plotfail(at, std::string("expected ") + what);
-}
-
-// After a command's parameters: a semicolon, or the next command. Extra
-// numbers are dropped (and counted), as a plotter drops them.
-void HpglReader::endcommand() {
-  int c = lex_.skipblanks();
-  if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-    skip();
-    double v;
-    while (number(&v)) {
-    }
-    c = lex_.skipblanks();
-  }
-  if (c == ';') {
-    lex_.input().get();
-    return;
-  }
-  if (c < 0 || c == 27 || isplotletter(c)) return;
-  plotfail(lex_.here(), "unexpected " + bytename(c));
-}
-
 void HpglReader::skipparameters() {
   PlotInput &in = lex_.input();
   for (;;) {
     int c = lex_.skipblanks();
-    if (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
-      while (isplotdigit(c) || c == '+' || c == '-' || c == '.') {
+    if (isplotnumberbyte(c)) {
+      while (isplotnumberbyte(c)) {
         in.get();
         c = in.peek();
       }
@@ -791,15 +760,13 @@ void HpglReader::fillpolygon() {
   optional(&rule);
   endcommand();
   if (polymode_ || poly_.ringends.empty()) return;
-  PlotPolygon p = poly_;
-  p.evenodd = integer(rule) != 1;
   // Rings of fewer than three points hold no area.
   PlotPolygon kept;
-  kept.evenodd = p.evenodd;
+  kept.evenodd = integer(rule) != 1;
   std::size_t begin = 0;
-  for (std::size_t end : p.ringends) {
+  for (std::size_t end : poly_.ringends) {
     if (end - begin >= 3) {
-      kept.points.insert(kept.points.end(), p.points.begin() + static_cast<long>(begin), p.points.begin() + static_cast<long>(end));
+      kept.points.insert(kept.points.end(), poly_.points.begin() + static_cast<long>(begin), poly_.points.begin() + static_cast<long>(end));
       kept.ringends.push_back(kept.points.size());
     }
     begin = end;
@@ -950,7 +917,7 @@ void HpglReader::characterplot() {
     return;
   }
   const PlotPoint p = {a.x + dirx_ * cellw * spaces + ux * cellh * lines, a.y + diry_ * cellw * spaces + uy * cellh * lines};
-  checked(p, lex_.here());
+  checkedpoint(p, lex_.here());
   path_.jumpto(p);
 }
 
@@ -987,8 +954,8 @@ void HpglReader::label(unsigned long long at) {
     PlotLabel l;
     l.at = {pen.x + dirx_ * along + ux * across, pen.y + diry_ * along + uy * across};
     l.end = {l.at.x + dirx_ * cellw * static_cast<double>(line.size()), l.at.y + diry_ * cellw * static_cast<double>(line.size())};
-    checked(l.at, at);
-    checked(l.end, at);
+    checkedpoint(l.at, at);
+    checkedpoint(l.end, at);
     l.text = line;
     l.cellwidth = cellw;
     l.cellheight = cellh;
@@ -1015,7 +982,7 @@ void HpglReader::label(unsigned long long at) {
     }
   }
   flush();
-  checked(pen, at);
+  checkedpoint(pen, at);
   path_.jumpto(pen);
 }
 
