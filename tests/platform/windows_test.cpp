@@ -337,7 +337,9 @@ TEST_F(Windows, PresentationsCarryOnlyWhatChangedAtMostOnceAFrame) {
       std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
   const int made = memorydisplay::presentcount() - presents;
   EXPECT_GE(made, 1);
-  EXPECT_LE(made, elapsed / layer::FRAMEMS + 1);
+  // Frames are counted in the layer's whole milliseconds, elapsed in this
+  // clock's: presentations 16 layer ms apart may be 1 ms less apart here.
+  EXPECT_LE(made, (elapsed + 1) / layer::FRAMEMS + 1);
   ReleaseDC(w, dc);
   DeleteObject(red);
 }
