@@ -324,7 +324,7 @@ TEST_F(Windows, PresentationsCarryOnlyWhatChangedAtMostOnceAFrame) {
   EXPECT_EQ(memorydisplay::shownpixel(w, 255, MENUHEIGHT + 285), RGB(255, 0, 0));
 
   using clock = std::chrono::steady_clock;
-  const int presents = memorydisplay::presentcount();
+  const int frames = memorydisplay::framecount();
   const clock::time_point start = clock::now();
   constexpr auto LOOP = std::chrono::milliseconds(80);
   MSG m;
@@ -335,11 +335,11 @@ TEST_F(Windows, PresentationsCarryOnlyWhatChangedAtMostOnceAFrame) {
   }
   const long long elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count();
-  const int made = memorydisplay::presentcount() - presents;
+  const int made = memorydisplay::framecount() - frames;
   EXPECT_GE(made, 1);
-  // Frames are counted in the layer's whole milliseconds, elapsed in this
-  // clock's: presentations 16 layer ms apart may be 1 ms less apart here.
-  EXPECT_LE(made, (elapsed + 1) / layer::FRAMEMS + 1);
+  // The layer counts whole milliseconds, so frames 16 of its ms apart are
+  // more than 15 real ms apart, and all of them fall within elapsed + 1 ms.
+  EXPECT_LE(made - 1, (elapsed + 1) / (layer::FRAMEMS - 1));
   ReleaseDC(w, dc);
   DeleteObject(red);
 }

@@ -21,7 +21,7 @@ using layer::RawEvent;
 
 struct State {
   std::vector<layer::Surface> screens;  // what is shown, by window index
-  int presents = 0;
+  int frames = 0;  // flushes: one per presentation, however many rectangles
   long long presentedpixels = 0;
   WaitHook hook = nullptr;
   unsigned injected = 0;  // raw events given to the layer so far
@@ -132,7 +132,7 @@ COLORREF shownpixel(HWND hwnd, int x, int y) {
   return layer::tocolorref(s.pixels[size_t(y) * s.width + size_t(x)]);
 }
 
-int presentcount() { return state.presents; }
+int framecount() { return state.frames; }
 long long presentedpixels() { return state.presentedpixels; }
 
 void setwaithook(WaitHook hook) { state.hook = hook; }
@@ -194,10 +194,9 @@ void mempresent(int window, const Surface &s, const RECT &r) {
   if (window < 0 || size_t(window) >= state.screens.size()) return;
   Surface &screen = state.screens[size_t(window)];
   raster::copy(raster::whole(screen), r.left, r.top, r.right - r.left, r.bottom - r.top, s, r.left, r.top);
-  state.presents++;
   state.presentedpixels += (long long)(r.right - r.left) * (r.bottom - r.top);
 }
-void memflush() {}
+void memflush() { state.frames++; }
 
 // Input only comes from injection: a wait runs the hook and reports whether
 // it gave anything.

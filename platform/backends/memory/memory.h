@@ -42,10 +42,10 @@ void close(HWND hwnd);  // as the window manager's close button
 bool pressbutton(HWND dialog, int id);
 
 // What the display shows of the window: the layer's pixels as of their last
-// presentation (CLR_INVALID outside), how many presentations it got, and
-// how many pixels they carried.
+// presentation (CLR_INVALID outside), how many presentations (frames) the
+// display got, and how many pixels they carried.
 COLORREF shownpixel(HWND hwnd, int x, int y);
-int presentcount();
+int framecount();
 long long presentedpixels();
 
 // Called when the application would wait with nothing queued; returns after
