@@ -53,10 +53,8 @@ void drawto(int16_t x, int16_t y) {
 }
 void drawto(const Vector p) { drawto(worldtodevx(p), worldtodevy(p)); }
 
-// Bounds on the rounding of the float clipper, in double. A crossing
-// parameter t = a / (a - b) is good to a few float roundings of itself; a
-// coordinate cut at t moves by t's error along the edge, plus the roundings
-// of from + t (to - from).
+// A crossing parameter t = a / (a - b) is good to a few float roundings of
+// itself.
 double parametererror(float t) { return 6 * FLOATROUNDING * t + SMALLESTFLOAT; }
 
 // Whether the crossing `cut` (made by cutat at t on `plane`) has a device
@@ -66,11 +64,7 @@ double parametererror(float t) { return 6 * FLOATROUNDING * t + SMALLESTFLOAT; }
 // crossing altogether.
 bool trustedcut(const Vector from, const Vector to, float t, int plane, const Vector cut) {
   double err[4];
-  for (int k = 0; k < 4; k++) {
-    const double d = static_cast<double>(to[k]) - from[k];
-    err[k] = parametererror(t) * std::fabs(d) + 2 * FLOATROUNDING * (std::fabs(from[k]) + 2 * std::fabs(t * d));
-  }
-  err[plane / 2] = err[3];  // set onto the plane: exactly w
+  cuterrors(from, 0.0f, to, 0.0f, t, parametererror(t), plane, err);
   return imagetrusted(cut, err[0], err[1], err[3]);
 }
 

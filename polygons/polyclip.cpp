@@ -52,12 +52,7 @@ float crossingerror(const Vector p, float perr, const Vector q, float qerr, floa
   const double ab = static_cast<double>(a) - b;
   const double terr = (std::fabs(b) * da + std::fabs(a) * db) / (ab * ab) + 6 * FLOATROUNDING * t + SMALLESTFLOAT;
   double err[4];
-  for (int c = 0; c < 4; c++) {
-    const double d = static_cast<double>(q[c]) - p[c];
-    err[c] = (1.0 - t) * perr + t * qerr + terr * std::fabs(d) +
-             2 * FLOATROUNDING * (std::fabs(p[c]) + 2 * std::fabs(t * d));
-  }
-  err[k / 2] = err[3];  // set onto the plane: exactly w
+  cuterrors(p, perr, q, qerr, t, terr, k, err);
   const double worst = std::fmax(std::fmax(err[0], err[1]), std::fmax(err[2], err[3]));
   return static_cast<float>(std::fmin(worst, 3e38));
 }

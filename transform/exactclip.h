@@ -38,6 +38,21 @@ inline bool imagetrusted(const Vector c, double ex, double ey, double ew) {
   return dx < TRUSTEDERROR && dy < TRUSTEDERROR;
 }
 
+// Bounds on the coordinates of the cut `along` makes t of the way from
+// `from` (its coordinates off by up to fromerr) to `to` (toerr), with t off
+// by up to terr: the ends' errors and t's carried along the edge, plus the
+// roundings of from + t (to - from). The coordinate setonplane puts onto
+// `plane` is exactly w, and takes w's bound.
+inline void cuterrors(const Vector from, float fromerr, const Vector to, float toerr, float t, double terr,
+                      int plane, double err[4]) {
+  for (int k = 0; k < 4; k++) {
+    const double d = static_cast<double>(to[k]) - from[k];
+    err[k] = (1.0 - t) * fromerr + t * toerr + terr * std::fabs(d) +
+             2 * FLOATROUNDING * (std::fabs(from[k]) + 2 * std::fabs(t * d));
+  }
+  err[plane / 2] = err[3];
+}
+
 // A device position before rounding: x / w * vsx + vcx and the same for y.
 struct DevicePoint {
   double x, y;
