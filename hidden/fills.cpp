@@ -54,8 +54,6 @@ void addpaths(const FlatPoint *v, uint32_t n, bool convex, Paths &out) {
   out.push_back(std::move(p));
 }
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 // The part of outline v where g = gx x + gy y + g0 exceeds DEPTHTOL (there
 // the other polygon is nearer than the filled one), by one Sutherland-Hodgman
 // step.

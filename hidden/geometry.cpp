@@ -32,8 +32,6 @@ ClipPoint crossingpoint(int k, const ClipPoint &p, const ClipPoint &q, double bp
 
 ClipPoint clipwork[2][MAXDEVVERTS];
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 // Convex and simple: every turn goes the same way (straight ones aside) and
 // the outline goes once left and once right.
 bool convexoutline(const ScreenPoint *p, int n) {

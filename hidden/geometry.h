@@ -40,6 +40,9 @@ inline void tovector(Vector v, const ClipPoint &p) {
   v[3] = static_cast<float>(p.w);
 }
 
+// The cross product of (ax, ay) and (bx, by): positive when b turns left of a.
+inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
 // The part of p0..p1 inside the view volume, as the fractions *u0 <= *u1 of
 // the way from p0; false when there is none or an end is not finite.
 bool viewrange(const Vector p0, const Vector p1, double *u0, double *u1);
