@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/hidden/hiddentest.h"
+#include "tests/support/exactview.h"
 #include "tests/support/zbuffer.h"
 
 namespace kaltotest {
@@ -129,9 +130,7 @@ std::vector<OracleScene> scenes() {
 }
 
 double segmentdistance(double px, double py, const Stroke &s) {
-  const double ex = s.x1 - s.x0, ey = s.y1 - s.y0, l2 = ex * ex + ey * ey;
-  const double t = l2 > 0 ? std::clamp(((px - s.x0) * ex + (py - s.y0) * ey) / l2, 0.0, 1.0) : 0.0;
-  return std::hypot(s.x0 + t * ex - px, s.y0 + t * ey - py);
+  return distancetosegment({px, py}, {double(s.x0), double(s.y0)}, {double(s.x1), double(s.y1)});
 }
 
 // Whether a stroke of the item's colour runs through the point in the item's
