@@ -2,7 +2,6 @@
 #include "platform/inspect.h"
 
 #include "platform/internal.h"
-#include "raster/png.h"
 
 namespace kalto {
 
@@ -43,11 +42,6 @@ const raster::Surface *GetWindowSurface(HWND hwnd) {
   if (!w) return nullptr;
   takebitmap(*w);
   return &w->surface;
-}
-
-BOOL SaveWindowPNG(HWND hwnd, const char *path) {
-  const raster::Surface *s = GetWindowSurface(hwnd);
-  return s && raster::savepng(*s, path);
 }
 
 HWND GetActiveWindow() {

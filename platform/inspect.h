@@ -1,6 +1,5 @@
-// Looking at what the layer shows, on any backend: a window's pixels, PNG
-// pictures of it, and where things are. For tests only: the library itself
-// never needs it.
+// Looking at what the layer shows, on any backend: a window's pixels and
+// where things are. For tests only: the library itself never needs it.
 #ifndef KALTO_PLATFORM_INSPECT_H
 #define KALTO_PLATFORM_INSPECT_H
 
@@ -24,8 +23,6 @@ COLORREF GetWindowPixel(HWND hwnd, int x, int y);
 const raster::Surface *GetWindowSurface(HWND hwnd);
 // A pixel of a bitmap; CLR_INVALID outside or for a bad handle.
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
-// The native window's pixels as an 8-bit RGB PNG file.
-BOOL SaveWindowPNG(HWND hwnd, const char *path);
 // The window keys go to: a modal box while one is open.
 HWND GetActiveWindow();
 // The open popup menu of the window, or null.

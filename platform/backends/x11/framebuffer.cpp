@@ -70,6 +70,8 @@ bool makeshared(SharedImage &si, int width, int height) {
   if (attached) {
     XSync(x.dpy, False);
     attached = !x.shmerror && usable();
+    // The round trip also saw every earlier put done with.
+    x.shmsent = false;
   }
   // The segment goes once both sides have let go, even if this process dies.
   shmctl(id, IPC_RMID, nullptr);
@@ -85,11 +87,9 @@ bool makeshared(SharedImage &si, int width, int height) {
 void putshared(Native &n, const Surface &s, const RECT &c) {
   // The server may still be reading what the last frame sent: one round
   // trip a frame makes sure it is done before rows are written again.
-  bool waiting = false;
-  for (const Native &o : natives) waiting = waiting || o.shared.sent;
-  if (waiting) {
+  if (x.shmsent) {
     XSync(x.dpy, False);
-    for (Native &o : natives) o.shared.sent = false;
+    x.shmsent = false;
   }
   SharedImage &si = n.shared;
   const size_t stride = size_t(si.image.bytes_per_line);
@@ -99,7 +99,7 @@ void putshared(Native &n, const Surface &s, const RECT &c) {
                 &s.pixels[size_t(y) * size_t(s.width) + size_t(c.left)], bytes);
   XShmPutImage(x.dpy, n.xw, x.gc, &si.image, c.left, c.top, c.left, c.top, unsigned(c.right - c.left),
                unsigned(c.bottom - c.top), False);
-  si.putting = true;
+  x.shmputting = true;
 }
 
 void putplain(Native &n, const Surface &s, const RECT &c) {
@@ -156,10 +156,8 @@ void present(int window, const Surface &s, const RECT &r) {
 
 void flush() {
   if (!usable()) return;
-  for (Native &n : natives) {
-    n.shared.sent = n.shared.sent || n.shared.putting;
-    n.shared.putting = false;
-  }
+  x.shmsent = x.shmsent || x.shmputting;
+  x.shmputting = false;
   XFlush(x.dpy);
 }
 

@@ -29,6 +29,10 @@ struct Connection {
   bool shm = false;
   int shmopcode = 0;
   bool shmerror = false;
+  // Shared puts of the frame being presented, and puts sent since the
+  // server was last known to be done with them: it reads every window's
+  // segment, so one round trip answers for all of them.
+  bool shmputting = false, shmsent = false;
   Atom wmprotocols, wmdelete, netwmname, utf8string, netwmicon, netwmtype, typenormal,
       typedialog, typemenu;
 };
@@ -42,8 +46,6 @@ struct SharedImage {
   bool made = false;  // false: not made yet, or the server takes plain images
   XImage image{};
   std::unique_ptr<XShmSegmentInfo> segment;
-  bool putting = false;  // puts of the frame being presented
-  bool sent = false;     // puts sent since the server was last known to be done with them
 };
 
 struct Native {
