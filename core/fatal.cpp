@@ -12,7 +12,6 @@ namespace {
 
 struct FatalHooks {
   ErrorReporter reporter = nullptr;  // null: standard error
-  FatalEnd end = nullptr;            // null: exit
   bool reporting = false;            // a report is being shown
 } hooks;
 
@@ -37,8 +36,6 @@ void keepfatalmessage(const char *message) {
 }
 
 void seterrorreporter(ErrorReporter reporter) { hooks.reporter = reporter; }
-
-void setfatalend(FatalEnd end) { hooks.end = end; }
 
 void reporttostderr(const char *message) {
   const std::size_t len = std::strlen(message);
@@ -65,7 +62,6 @@ void fatalexit(int status) {
   // A report cut short by a fatal end of its own is over.
   hooks.reporting = false;
   if (guardactive()) throw GuardedEnd{status};
-  if (hooks.end != nullptr) hooks.end(status);
   std::exit(status);
 }
 

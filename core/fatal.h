@@ -1,8 +1,9 @@
 // The library's fatal path: how a fatal message reaches the user and how
-// the process then ends. Both are hooks the core holds, so that the part of
-// a program that can show a message better than standard error (the window
-// shell's message box) installs its own, and a caller that must keep its
-// process (a fuzz target, a language binding) can take control back.
+// the process then ends. The message goes through a hook the core holds,
+// so that the part of a program that can show a message better than
+// standard error (the window shell's message box) installs its own; a
+// caller that must keep its process (a fuzz target, a language binding)
+// runs its calls guarded and takes control back.
 #ifndef KALTO_CORE_FATAL_H
 #define KALTO_CORE_FATAL_H
 
@@ -23,15 +24,8 @@ void reporttostderr(const char *message);
 // is written to standard error instead, so reports never nest.
 void reporterror(const char *message);
 
-// Takes over the end of the process after a fatal error: called with the
-// status (always 1 today) once the message has been shown and a started
-// device stopped. It may take control back (by longjmp or an exception); if
-// it returns, the process ends all the same.
-using FatalEnd = void (*)(int status);
-void setfatalend(FatalEnd end);  // null: end the process
-
 // Every fatal end of the library, once its message has been shown, passes
-// here: the fatal end hook if one is set, then exit(status).
+// here: exit(status), or back to the outermost guarded call (below).
 [[noreturn]] void fatalexit(int status);
 
 // The fatal path of every misuse: shows the message, stops a started device
@@ -41,8 +35,7 @@ void setfatalend(FatalEnd end);  // null: end the process
 
 // Guarded calls (kalto.h's try twins, core/guarded.h). While one runs, a
 // fatal message is kept rather than shown, and fatalexit throws GuardedEnd,
-// which the outermost guarded call catches; the fatal end hook is not
-// called.
+// which the outermost guarded call catches.
 struct GuardedEnd {
   int status;
 };

@@ -37,7 +37,7 @@ void finishallatexit() {
   std::snprintf(message, sizeof message, "kalto: error writing output: %s", std::strerror(err != 0 ? err : EIO));
   if (atexitlist.exiting) {
     // exit() is running its handlers and must not be called again, nor may
-    // a window show the message or a fatal end hook take control there.
+    // a window show the message there.
     reporttostderr(message);
     std::_Exit(1);
   }
