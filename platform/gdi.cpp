@@ -300,13 +300,7 @@ BOOL Polygon(HDC hdc, const POINT *points, int count) {
       !raster::polygon(t, points, count, dc->fillmode == WINDING ? FillRule::winding : FillRule::alternate,
                        brush->px))
     return FALSE;
-  // The outline joins every vertex to the next and the last to the first;
-  // each edge leaves out its end, which the next edge starts on.
-  if (pen && !pen->hollow)
-    for (int i = 0; i < count; i++) {
-      const POINT &a = points[i], &b = points[(i + 1) % count];
-      raster::line(t, a.x, a.y, b.x, b.y, pen->px);
-    }
+  if (pen && !pen->hollow) raster::outline(t, points, count, pen->px);
   long long l = points[0].x, r = points[0].x, tp = points[0].y, b = points[0].y;
   for (int i = 1; i < count; i++) {
     l = std::min<long long>(l, points[i].x);

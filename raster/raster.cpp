@@ -121,6 +121,13 @@ void line(const Target &t, int x0, int y0, int x1, int y1, uint32_t px) {
   }
 }
 
+void outline(const Target &t, const Point *p, int n, uint32_t px) {
+  for (int i = 0; i < n; i++) {
+    const Point &a = p[i], &b = p[(i + 1) % n];
+    line(t, a.x, a.y, b.x, b.y, px);
+  }
+}
+
 bool polygon(const Target &t, const Point *p, int n, FillRule rule, uint32_t px) {
   Rect c = logicalclip(t);
   if (n < 3 || isempty(c)) return true;

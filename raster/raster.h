@@ -58,6 +58,9 @@ void fill(const Target &t, const Rect &r, uint32_t px);
 // One-pixel line from (x0, y0) towards (x1, y1), leaving out the end pixel,
 // so that joined lines draw each pixel once.
 void line(const Target &t, int x0, int y0, int x1, int y1, uint32_t px);
+// The closed outline of n points: each point joined to the next and the
+// last to the first, every edge leaving out its end, which the next starts on.
+void outline(const Target &t, const Point *p, int n, uint32_t px);
 // The inside of a polygon of n points, found by sampling pixel corners: left
 // and top edges inside, right and bottom outside. false when there is no
 // memory for the crossings (nothing is drawn then).

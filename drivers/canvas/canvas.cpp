@@ -51,11 +51,7 @@ raster::Rect canvasfill(raster::Surface &s, uint32_t color, int n, const int16_t
   const raster::Target t = raster::whole(s);
   // Without memory for the crossings nothing is drawn, outline included.
   if (!raster::polygon(t, points, n, raster::FillRule::winding, color)) return touched;
-  // Each edge leaves out its end, which the next edge starts on.
-  for (int i = 0; i < n; i++) {
-    const raster::Point &a = points[i], &b = points[(i + 1) % n];
-    raster::line(t, a.x, a.y, b.x, b.y, OUTLINE);
-  }
+  raster::outline(t, points, n, OUTLINE);
   return touched;
 }
 
